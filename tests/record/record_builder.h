@@ -1,0 +1,67 @@
+// Test-side writer of records: the inverse of the reader's layers, and the
+// files a test reads back.
+#ifndef TESTS_RECORD_RECORD_BUILDER_H
+#define TESTS_RECORD_RECORD_BUILDER_H
+
+#include "core/byte_buffer.h"
+
+#include <stdint.h>
+
+#include <string>
+
+struct Masks {
+  uint8_t step;
+  uint8_t start;
+};
+
+// One layer around content: scrambled bytes, maskStep, maskStart, and the
+// eight column sums of everything before them as stored.
+inline std::string wrapLayer(const std::string& content, Masks masks) {
+  std::string layer;
+  uint8_t mask = static_cast<uint8_t>(masks.start + masks.step);
+  for (char c : content) {
+    layer.push_back(static_cast<char>(static_cast<uint8_t>(c) + mask));
+    mask = static_cast<uint8_t>(mask + masks.step);
+  }
+  layer.push_back(static_cast<char>(masks.step));
+  layer.push_back(static_cast<char>(masks.start));
+  uint8_t sums[8] = {};
+  for (size_t i = 0; i < layer.size(); ++i) sums[i % 8] = static_cast<uint8_t>(sums[i % 8] + layer[i]);
+  layer.append(reinterpret_cast<const char*>(sums), 8);
+  return layer;
+}
+
+inline std::string wrapBody(const std::string& text, Masks inner, Masks outer) {
+  return wrapLayer(wrapLayer(text, inner), outer);
+}
+
+inline std::string littleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// An installed uninstaller: the executable's bytes, the body, the trailer.
+inline std::string installedFile(const std::string& executable, const std::string& body) {
+  return executable + body + littleEndian32(static_cast<uint32_t>(executable.size()));
+}
+
+// A plain record with every header in its place.
+inline std::string sampleRecordText() {
+  return std::string("Demo Mod") + '\0' + "102" + '\0' + "C:\\Games\\pre.exe\r\n" +
+         "Shared:\r\nC:\\WINDOWS\\SYSTEM\\demo.dll\r\n"
+         "Backups:\r\nC:\\a.bak\tC:\\a.dll\r\n"
+         "Files:\r\nC:\\Games\\Demo\\a.txt\r\nC:\\Games\\Demo\\b.txt\r\n"
+         "Directories:\r\nC:\\Games\\Demo\r\n"
+         "Registry:\r\n" + std::string("\0\0\0\x01\0\r\n\xff", 8);
+}
+
+inline std::string bytesOf(const ByteBuffer& b) {
+  return b.length ? std::string(reinterpret_cast<const char*>(b.data), b.length) : std::string();
+}
+
+inline void fill(ByteBuffer& b, const std::string& bytes) {
+  b.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+}
+
+#endif
