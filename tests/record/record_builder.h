@@ -1,38 +1,24 @@
-// Test-side writer of records: the inverse of the reader's layers, and the
-// files a test reads back.
+// Records for the reader's tests, written with the record tool's library.
 #ifndef TESTS_RECORD_RECORD_BUILDER_H
 #define TESTS_RECORD_RECORD_BUILDER_H
 
 #include "core/byte_buffer.h"
+#include "installed_copy.h"
+#include "record_layer.h"
 
 #include <stdint.h>
 
 #include <string>
 
-struct Masks {
-  uint8_t step;
-  uint8_t start;
-};
+using Masks = record_tool::LayerMasks;
 
-// One layer around content: scrambled bytes, maskStep, maskStart, and the
-// eight column sums of everything before them as stored.
+// Layers as the record tool writes them.
 inline std::string wrapLayer(const std::string& content, Masks masks) {
-  std::string layer;
-  uint8_t mask = static_cast<uint8_t>(masks.start + masks.step);
-  for (char c : content) {
-    layer.push_back(static_cast<char>(static_cast<uint8_t>(c) + mask));
-    mask = static_cast<uint8_t>(mask + masks.step);
-  }
-  layer.push_back(static_cast<char>(masks.step));
-  layer.push_back(static_cast<char>(masks.start));
-  uint8_t sums[8] = {};
-  for (size_t i = 0; i < layer.size(); ++i) sums[i % 8] = static_cast<uint8_t>(sums[i % 8] + layer[i]);
-  layer.append(reinterpret_cast<const char*>(sums), 8);
-  return layer;
+  return record_tool::wrapLayer(content, masks);
 }
 
 inline std::string wrapBody(const std::string& text, Masks inner, Masks outer) {
-  return wrapLayer(wrapLayer(text, inner), outer);
+  return record_tool::makeRecordBody(text, {inner, outer});
 }
 
 inline std::string littleEndian32(uint32_t value) {
