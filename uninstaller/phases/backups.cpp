@@ -1,0 +1,97 @@
+#include "phases/backups.h"
+
+#include "phases/failure_lists.h"
+
+namespace {
+
+const char kBackupsCaption[] = "Veltra Uninstaller";
+const char kBackupsQuestion[] =
+    "Veltra Installer has taken backup copies of DLL, VxD, drv and other system files during "
+    "installation. Do you want to restore these backups? (This is recommended if the program "
+    "has caused malicious functionality.)";
+
+// Lines shorter than this describe no backup.
+const uint32_t kShortestLine = 3;
+
+// Calls act(entry) for every backup line of the section.
+template <typename Action>
+void forEachBackup(const ByteBuffer& section, Action act) {
+  ByteBuffer line;
+  BackupEntry entry;
+  int32_t cursor = 0;
+  while (section.isValidIndex(cursor)) {
+    section.readLine(&cursor, line, false);
+    if (line.length < kShortestLine) continue;
+    splitBackupLine(line, entry);
+    act(entry);
+  }
+}
+
+}  // namespace
+
+int readFileVersion(const char* path, uint32_t* high, uint32_t* low) {
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(path, &handle);
+  if (size == 0) return VersionMissing;
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, size);
+  if (!block) return VersionNoMemory;
+
+  int result = VersionRead;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixedSize = 0;
+  if (!GetFileVersionInfoA(path, 0, size, block)) {
+    result = VersionUnreadable;
+  } else if (!VerQueryValueA(block, "\\", reinterpret_cast<void**>(&fixed), &fixedSize) ||
+             !fixed || fixedSize < sizeof(VS_FIXEDFILEINFO)) {
+    result = VersionNoFixedInfo;
+  } else {
+    *high = fixed->dwFileVersionMS;
+    *low = fixed->dwFileVersionLS;
+  }
+  GlobalFree(block);
+  return result;
+}
+
+void observeTarget(const char* path, TargetState& state) {
+  state = TargetState{};
+  state.versionResult = VersionMissing;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FILETIME written = {};
+  GetFileTime(file, nullptr, nullptr, &written);
+  CloseHandle(file);
+  state.opened = true;
+  state.writeTimeHigh = written.dwHighDateTime;
+  state.writeTimeLow = written.dwLowDateTime;
+  state.versionResult = readFileVersion(path, &state.versionHigh, &state.versionLow);
+}
+
+void restoreBackupCopies(const ByteBuffer& backupsSection) {
+  forEachBackup(backupsSection, [](BackupEntry& entry) {
+    const char* backup = entry.backupPath.asText();
+    const char* target = entry.targetPath.asText();
+    TargetState state;
+    observeTarget(target, state);
+    if (shouldRestore(state, entry) && !CopyFileA(backup, target, FALSE)) {
+      appendFailure(failedFiles, entry.backupPath);
+      return;
+    }
+    DeleteFileA(backup);
+  });
+}
+
+void discardBackupCopies(const ByteBuffer& backupsSection) {
+  forEachBackup(backupsSection, [](BackupEntry& entry) { DeleteFileA(entry.backupPath.asText()); });
+}
+
+void restoreBackups(const ByteBuffer& backupsSection, bool silent, HWND progressWindow) {
+  if (backupsSection.length <= 2) return;
+  bool restore = !silent && MessageBoxA(progressWindow, kBackupsQuestion, kBackupsCaption,
+                                        MB_YESNO) == IDYES;
+  if (restore) {
+    restoreBackupCopies(backupsSection);
+  } else {
+    discardBackupCopies(backupsSection);
+  }
+}
