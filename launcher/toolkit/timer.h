@@ -1,0 +1,40 @@
+// TTimer: a window timer on its owner form. While enabled, the tick event
+// is raised every `interval` milliseconds from the form's message loop, so a
+// tick never interrupts another handler.
+#ifndef LAUNCHER_TOOLKIT_TIMER_H
+#define LAUNCHER_TOOLKIT_TIMER_H
+
+#include <windows.h>
+
+#include "notify_event.h"
+
+struct TForm;
+
+struct TTimer {
+  NotifyEvent onTimer;
+
+  TTimer(TForm* owner, unsigned interval, bool enabled);
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
+
+  unsigned interval() const { return milliseconds; }
+  bool enabled() const { return running; }
+  // A new interval takes effect at once on a running timer.
+  void setInterval(unsigned value);
+  void setEnabled(bool value);
+
+  // For the owner's window procedure.
+  bool ownsTimerId(UINT_PTR id) const { return id == timerId; }
+  void tick();
+
+ private:
+  static const UINT_PTR timerId = 1;
+  TForm* owner;
+  unsigned milliseconds;
+  bool running;  // what the user asked for
+  bool armed;    // whether the window timer exists
+
+  void update();
+};
+
+#endif
