@@ -1,0 +1,49 @@
+#include "phases/file_removal.h"
+
+#include "phases/failure_batch.h"
+#include "phases/failure_lists.h"
+#include "phases/read_only.h"
+
+namespace {
+
+// One pass over the section's lines, with each named item removed in turn.
+void removeListedItems(const ByteBuffer& section, RemoveCall remove, ByteBuffer& failures) {
+  FailureBatch batch(failures);
+  ByteBuffer line;
+  int32_t cursor = 0;
+  while (section.isValidIndex(cursor)) {
+    section.readLine(&cursor, line, false);
+    if (!namesAnItem(line)) continue;
+    char* path = line.asText();
+    // Without room for the terminating NUL the path cannot be passed on:
+    // the item stays, so it is listed.
+    bool removable = reinterpret_cast<uint8_t*>(path) == line.data;
+    if (!removable || removalOutcome(removeItem(path, remove)) == ItemNotRemoved) {
+      batch.add(line);
+    }
+  }
+}
+
+}  // namespace
+
+DWORD removeItem(const char* path, RemoveCall remove) {
+  if (remove(path)) return 0;
+  DWORD error = GetLastError();
+  // Whatever the error, a set read-only bit is cleared before it is judged:
+  // clearing it first and then removing would have left the same state,
+  // even for an item that is held open and so stays.
+  if (!clearReadOnlyIfSet(path)) return error;
+  if (remove(path)) return 0;
+  return GetLastError();
+}
+
+void removeFiles(const ByteBuffer& filesSection) {
+  removeListedItems(filesSection, DeleteFileA, failedFiles);
+}
+
+void removeDirectories(const ByteBuffer& directoriesSection) {
+  // The result does not matter: a directory that cannot be left is listed
+  // when its removal fails.
+  SetCurrentDirectoryA("c:\\");
+  removeListedItems(directoriesSection, RemoveDirectoryA, failedDirectories);
+}
