@@ -21,6 +21,11 @@ std::string makeInstalledCopy(const std::string& exeBytes, const std::string& re
   return file;
 }
 
+int writeInstalledCopy(const std::string& path, const std::string& exeBytes,
+                       const std::string& recordText, RecordMasks masks) {
+  return writeFileBytes(path, makeInstalledCopy(exeBytes, recordText, masks));
+}
+
 RecordMasks randomMasks() {
   // random_device alone is not trusted to vary on every runtime; the clock
   // makes two runs differ even where it does not.

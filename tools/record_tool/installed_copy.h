@@ -20,6 +20,11 @@ std::string makeRecordBody(const std::string& recordText, RecordMasks masks);
 std::string makeInstalledCopy(const std::string& exeBytes, const std::string& recordText,
                               RecordMasks masks);
 
+// Writes makeInstalledCopy(...) to `path` (a FileResult below). Nothing is
+// left at `path` when the write fails.
+int writeInstalledCopy(const std::string& path, const std::string& exeBytes,
+                       const std::string& recordText, RecordMasks masks);
+
 // Masks that differ from run to run. The steps are never 0, so that every
 // byte of the text is scrambled differently from its neighbours.
 RecordMasks randomMasks();
