@@ -1,0 +1,42 @@
+// The native fuzz build's stand-in for the system header: only the types,
+// constants and calls that the code reading untrusted bytes uses. If a part
+// needs more than this, it is doing more than parsing.
+#ifndef FUZZ_HOST_WINDOWS_H
+#define FUZZ_HOST_WINDOWS_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+typedef void* HANDLE;
+typedef void* HGLOBAL;
+typedef unsigned int UINT;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef int BOOL;
+typedef uint8_t BYTE;
+typedef size_t SIZE_T;
+typedef char CHAR;
+typedef const char* LPCSTR;
+typedef char* LPSTR;
+typedef void* LPVOID;
+
+#define TRUE 1
+#define FALSE 0
+#define MAX_PATH 260
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+
+// Global memory, as the Windows heap gives it: a zero-sized movable block has
+// no memory and locks to null. The host is stricter than Windows where that
+// finds faults: every reallocation moves the bytes and gives a new handle,
+// and reallocating a block that is still locked aborts.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+void* GlobalLock(HGLOBAL block);
+BOOL GlobalUnlock(HGLOBAL block);
+HGLOBAL GlobalFree(HGLOBAL block);
+SIZE_T GlobalSize(HGLOBAL block);
+
+#endif
