@@ -1,8 +1,9 @@
 // A stand-in for the game. It records how it was started (its own path, its
-// command line, its current folder, its process id) in "<own path>.log",
-// optionally switches the screen to the size in FAKE_GAME_RESOLUTION
-// ("800x600"), then waits for the event named in FAKE_GAME_STOP_EVENT (at
-// most a minute), puts the screen back and ends.
+// command line, its current folder, its process id) in "<own path>.log".
+// With FAKE_GAME_RESOLUTION ("800x600") it first switches the screen to that
+// size, after FAKE_GAME_DELAY milliseconds when that is set. Then it waits
+// for the event named in FAKE_GAME_STOP_EVENT (at most a minute), or for two
+// seconds without one, puts the screen back and ends.
 #include <windows.h>
 
 #include <stdio.h>
@@ -45,6 +46,8 @@ void writeLog(bool switched) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  const char* delay = getenv("FAKE_GAME_DELAY");
+  if (delay) Sleep(strtoul(delay, nullptr, 10) % 60000);
   bool switched = switchResolution(getenv("FAKE_GAME_RESOLUTION"));
   writeLog(switched);
   const char* stopName = getenv("FAKE_GAME_STOP_EVENT");
@@ -54,6 +57,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       WaitForSingleObject(stop, 60000);
       CloseHandle(stop);
     }
+  } else {
+    Sleep(2000);
   }
   if (switched) ChangeDisplaySettingsA(NULL, 0);
   return 0;
