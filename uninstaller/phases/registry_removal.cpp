@@ -4,6 +4,7 @@
 #include "phases/registry_removal.h"
 
 #include "phases/failure_lists.h"
+#include "phases/line_index.h"
 #include "phases/registry_access.h"
 #include "record/uninstall_record.h"
 
@@ -23,6 +24,10 @@ const RegistryRoot registryRoots[4] = {
     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"},
     {HKEY_USERS, "HKEY_USERS"},
 };
+
+// The lines of failedRegistryKeys, so that a run with many keys that stay
+// does not read the whole list again for each of them.
+LineIndex failedKeyIndex;
 
 // Subkey names are at most 255 characters; the buffer holds one with its NUL.
 const DWORD subkeyNameSize = 260;
@@ -205,13 +210,7 @@ void recordFailedKey(const PointerList& keyPath) {
     if (i > 0) path.appendByte('\\');
     path.appendText(static_cast<const char*>(keyPath.itemAt(i)));
   }
-  ByteBuffer line;
-  int32_t cursor = 0;
-  while (failedRegistryKeys.isValidIndex(cursor)) {
-    failedRegistryKeys.readLine(&cursor, line, false);
-    if (line.equals(path, false)) return;
-  }
-  appendFailure(failedRegistryKeys, path);
+  if (!listHoldsLine(failedKeyIndex, failedRegistryKeys, path)) appendFailure(failedRegistryKeys, path);
 }
 
 void removeRegistryEntries(const ByteBuffer& registrySection) {
