@@ -1,0 +1,42 @@
+// The use count of a shared file and what becomes of the file. Nothing here
+// touches the registry or the disk: the value's bytes and the answers so far
+// are handed in, so the same rules serve the phase and any tool that only
+// reports what the phase would do.
+#ifndef UNINSTALLER_PHASES_SHARED_COUNT_H
+#define UNINSTALLER_PHASES_SHARED_COUNT_H
+
+#include <stdint.h>
+
+// How a count value read.
+enum CountReading {
+  CountRead = 1,         // a number: 4 bytes of a non-text type, or decimal REG_SZ text
+  CountMissing = 0,      // no value: counts as 0
+  CountUnreadable = -1,  // a value that holds no count
+};
+
+// Reads a value's data as a use count. type is the registry value type.
+int readCountData(uint32_t type, const uint8_t* data, uint32_t size, uint32_t* count);
+
+// What the phase does with one shared file.
+enum SharedFileFate {
+  SharedLowerCount = 1,  // other programs still use it: write count - 1
+  SharedAsk = 2,         // unused and no answer settles it: ask the user
+  SharedKeep = 3,        // unused but kept: write count 0
+  SharedRemove = 4,      // unused: delete value, unregister, delete file
+  SharedLeave = 5,       // the count cannot be read: touch nothing
+};
+
+// The answers that settle later files, for one run of the phase.
+struct SharedAnswers {
+  bool yesToAll;  // starts as the run's silent flag
+  bool noToAll;
+};
+
+int decideSharedFile(int reading, uint32_t count, const SharedAnswers& answers);
+
+// Turns the question's result into SharedKeep or SharedRemove and remembers
+// "Yes to all" and "No to all". A result that is none of the four answers
+// (the dialog could not be shown) removes, as "Yes" does.
+int applySharedAnswer(intptr_t dialogResult, SharedAnswers& answers);
+
+#endif

@@ -1,0 +1,90 @@
+#include "phases/shared_files.h"
+
+#include "phases/read_only.h"
+#include "ui/dialogs.h"
+#include "ui/resource_ids.h"
+
+#include <ole2.h>
+
+const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+namespace {
+
+// KEY_READ | KEY_WRITE: the counts are read and written back.
+const REGSAM kCountAccess = 0x2001F;
+
+// Larger than any count the phase can read, as a number or as decimal text.
+const DWORD kCountDataSize = 64;
+
+void writeCount(HKEY key, const char* path, uint32_t count) {
+  DWORD value = count;
+  RegSetValueExA(key, path, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+void removeSharedFile(HKEY key, const char* path) {
+  RegDeleteValueA(key, path);
+  clearReadOnly(path);
+  unregisterLibrary(path);
+  DeleteFileA(path);
+}
+
+}  // namespace
+
+int readSharedCount(HKEY key, const char* path, uint32_t* count) {
+  BYTE data[kCountDataSize];
+  DWORD size = sizeof data;
+  DWORD type = REG_NONE;
+  LONG status = RegQueryValueExA(key, path, nullptr, &type, data, &size);
+  if (status == ERROR_FILE_NOT_FOUND) return CountMissing;
+  if (status != ERROR_SUCCESS || size > sizeof data) return CountUnreadable;
+  return readCountData(type, data, size, count);
+}
+
+void unregisterLibrary(const char* path) {
+  OleInitialize(nullptr);
+  // No system message box for a file that is no library or lacks a part.
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+  HMODULE library = LoadLibraryA(path);
+  SetErrorMode(0);
+  if (library) {
+    typedef HRESULT(STDAPICALLTYPE * UnregisterServer)();
+    UnregisterServer unregister =
+        reinterpret_cast<UnregisterServer>(GetProcAddress(library, "DllUnregisterServer"));
+    if (unregister) unregister();
+    FreeLibrary(library);
+  }
+  OleUninitialize();
+}
+
+void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progressWindow,
+                        HINSTANCE instance) {
+  if (sharedSection.length == 0) return;
+  SharedAnswers answers = {silent, false};
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kCountAccess, &key) != ERROR_SUCCESS) {
+    return;
+  }
+
+  ByteBuffer line;
+  int32_t cursor = 0;
+  while (sharedSection.isValidIndex(cursor)) {
+    sharedSection.readLine(&cursor, line, false);
+    const char* path = line.asText();
+    uint32_t count = 0;
+    int reading = readSharedCount(key, path, &count);
+    int fate = decideSharedFile(reading, count, answers);
+    if (fate == SharedAsk) {
+      INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SHARED_FILE), progressWindow,
+                                       sharedFileDialogProc, reinterpret_cast<LPARAM>(path));
+      fate = applySharedAnswer(answer, answers);
+    }
+    if (fate == SharedLowerCount) {
+      writeCount(key, path, count - 1);
+    } else if (fate == SharedKeep) {
+      writeCount(key, path, 0);
+    } else if (fate == SharedRemove) {
+      removeSharedFile(key, path);
+    }
+  }
+  RegCloseKey(key);
+}

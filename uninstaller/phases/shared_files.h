@@ -1,0 +1,33 @@
+// Shared file release: the installation's use of each shared system file is
+// given back, and a file that no program uses any more is removed, after
+// asking unless an earlier answer or silent mode settles it.
+#ifndef UNINSTALLER_PHASES_SHARED_FILES_H
+#define UNINSTALLER_PHASES_SHARED_FILES_H
+
+#include "core/byte_buffer.h"
+#include "phases/shared_count.h"
+
+#include <windows.h>
+
+// The key of the use counts under HKEY_LOCAL_MACHINE; a value's name is the
+// file's full path.
+extern const char kSharedDllsKey[];
+
+// For each line (a full path, empty lines included) of the section: a count
+// of 2 or more goes down by one; a file with count 0 or 1, or with no count,
+// is removed or kept at count 0, by the answer to dialog 105 (owned by
+// progressWindow, loaded from instance) or an earlier "to all" answer.
+// silent answers "Yes to all" from the start. A value that holds no count
+// leaves its file and value alone. Nothing happens when the section is
+// empty or the key cannot be opened for reading and writing.
+void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progressWindow,
+                        HINSTANCE instance);
+
+// Loads the file as a library with OLE initialised and calls its
+// "DllUnregisterServer" export, when it has one.
+void unregisterLibrary(const char* path);
+
+// Reads the count value named path under the open key.
+int readSharedCount(HKEY key, const char* path, uint32_t* count);
+
+#endif
