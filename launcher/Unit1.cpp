@@ -38,7 +38,7 @@ int savedScreenHeight = 0;
 int tickCount = 0;
 
 // Taken afresh at every use from the executable's path.
-std::string launcherFolder() { return lowerCase(extractFilePath(Application.exeName())); }
+Text launcherFolder() { return lowerCase(extractFilePath(Application.exeName())); }
 
 void form1Show(void* form) { static_cast<TForm1*>(form)->FormShow(); }
 void form1Close(void* form) { static_cast<TForm1*>(form)->FormClose(); }
@@ -79,15 +79,15 @@ void TForm1::FormShow() {
     close();
     return;
   }
-  std::string modFolderName;
-  std::string gameFolder;
+  Text modFolderName;
+  Text gameFolder;
   if (deriveGameFolders(launcherFolder(), modFolderName, gameFolder) != foldersDerived) {
     showMessage(noGameFolderMessage);
     close();
     return;
   }
   setCurrentDir(gameFolder);
-  std::string gameExecutable = chooseGameExecutable();
+  Text gameExecutable = chooseGameExecutable();
   // No working folder: the game inherits ours, which is now the game folder.
   // The launcher neither waits for the game nor learns whether it started.
   ShellExecuteA(handle(), "open", (gameFolder + gameExecutable).c_str(),

@@ -3,7 +3,7 @@
 #ifndef LAUNCHER_GAME_START_H
 #define LAUNCHER_GAME_START_H
 
-#include <string>
+#include "toolkit/text.h"
 
 enum FolderResult {
   foldersDerived = 1,
@@ -13,14 +13,14 @@ enum FolderResult {
 // Splits a launcher folder that ends in a backslash ("d:\games\racer\sample\")
 // into the mod folder's name ("sample") and the game folder before it
 // ("d:\games\racer\"). On failure both outputs are unchanged.
-int deriveGameFolders(const std::string& launcherFolder, std::string& modFolderName,
-                      std::string& gameFolder);
+int deriveGameFolders(const Text& launcherFolder, Text& modFolderName,
+                      Text& gameFolder);
 
 // Tests the game's executable candidates in the current folder, in their
 // fixed order; the last one that exists as a file wins. Empty when none does.
-std::string chooseGameExecutable();
+Text chooseGameExecutable();
 
 // "-mod:" + the mod folder's name + " -noautoplay", unquoted.
-std::string gameParameters(const std::string& modFolderName);
+Text gameParameters(const Text& modFolderName);
 
 #endif

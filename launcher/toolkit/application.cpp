@@ -22,19 +22,19 @@ void TApplication::run() {
   }
 }
 
-std::string TApplication::exeName() const {
+Text TApplication::exeName() const {
   char path[MAX_PATH + 1];
   DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
   // A full buffer means the path was cut: no path is better than a wrong one.
-  if (length == 0 || length >= sizeof path) return std::string();
-  return std::string(path, length);
+  if (length == 0 || length >= sizeof path) return Text();
+  return Text(path, length);
 }
 
-std::string TApplication::title() const {
-  std::string name = exeName();
-  std::string::size_type slash = name.find_last_of("\\:");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  std::string::size_type dot = name.find_last_of('.');
-  if (dot != std::string::npos) name.erase(dot);
+Text TApplication::title() const {
+  Text name = exeName();
+  size_t slash = name.findLastOf("\\:");
+  if (slash != Text::npos) name = name.substr(slash + 1);
+  size_t dot = name.findLastOf(".");
+  if (dot != Text::npos) name = name.substr(0, dot);
   return name;
 }

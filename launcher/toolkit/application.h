@@ -4,7 +4,9 @@
 #ifndef LAUNCHER_TOOLKIT_APPLICATION_H
 #define LAUNCHER_TOOLKIT_APPLICATION_H
 
-#include <string>
+#include <new>
+
+#include "text.h"
 
 #include "form.h"
 
@@ -22,7 +24,9 @@ struct TApplication {
   // main form when there is none yet. The form lives until the program ends.
   template <class Form>
   void createForm(Form*& reference) {
-    reference = new Form();
+    // Static storage: the form is never freed, and no allocation can fail.
+    alignas(Form) static unsigned char storage[sizeof(Form)];
+    reference = new (storage) Form();
     if (!mainForm) {
       mainForm = reference;
       reference->isMainForm = true;
@@ -34,10 +38,10 @@ struct TApplication {
   void run();
 
   // The running executable's full path.
-  std::string exeName() const;
+  Text exeName() const;
 
   // The executable's file name without folder and extension.
-  std::string title() const;
+  Text title() const;
 };
 
 extern TApplication Application;

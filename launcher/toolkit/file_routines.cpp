@@ -2,30 +2,31 @@
 
 #include <windows.h>
 
-std::string extractFilePath(const std::string& path) {
-  std::string::size_type last = path.find_last_of("\\:");
-  if (last == std::string::npos) return std::string();
+Text extractFilePath(const Text& path) {
+  size_t last = path.findLastOf("\\:");
+  if (last == Text::npos) return Text();
   return path.substr(0, last + 1);
 }
 
-std::string lowerCase(const std::string& text) {
-  std::string result(text);
-  for (std::string::size_type i = 0; i < result.size(); ++i) {
-    if (result[i] >= 'A' && result[i] <= 'Z') result[i] = char(result[i] - 'A' + 'a');
+Text lowerCase(const Text& text) {
+  Text result(text);
+  char* bytes = result.data();
+  for (size_t i = 0; i < result.length(); ++i) {
+    if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = char(bytes[i] - 'A' + 'a');
   }
   return result;
 }
 
-bool setCurrentDir(const std::string& folder) {
+bool setCurrentDir(const Text& folder) {
   return SetCurrentDirectoryA(folder.c_str()) != 0;
 }
 
-bool fileExists(const std::string& name) {
+bool fileExists(const Text& name) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool renameFile(const std::string& oldName, const std::string& newName) {
+bool renameFile(const Text& oldName, const Text& newName) {
   // MoveFileA without flags never replaces an existing target.
   return MoveFileA(oldName.c_str(), newName.c_str()) != 0;
 }

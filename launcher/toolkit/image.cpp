@@ -4,10 +4,10 @@
 
 namespace {
 
-bool hasExtension(const std::string& fileName, const char* extension) {
-  std::string::size_type dot = fileName.find_last_of('.');
-  std::string::size_type slash = fileName.find_last_of("\\/:");
-  if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return false;
+bool hasExtension(const Text& fileName, const char* extension) {
+  size_t dot = fileName.findLastOf(".");
+  size_t slash = fileName.findLastOf("\\/:");
+  if (dot == Text::npos || (slash != Text::npos && slash > dot)) return false;
   return lstrcmpiA(fileName.c_str() + dot + 1, extension) == 0;
 }
 
@@ -23,7 +23,7 @@ TImage::~TImage() {
   if (bitmap) DeleteObject(bitmap);
 }
 
-int TImage::loadFromFile(const std::string& fileName) {
+int TImage::loadFromFile(const Text& fileName) {
   if (!hasExtension(fileName, "bmp")) return imageUnknownFormat;
   HBITMAP loaded = static_cast<HBITMAP>(LoadImageA(NULL, fileName.c_str(), IMAGE_BITMAP, 0, 0,
                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION));

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include "text.h"
 
 struct TForm;
 
@@ -25,7 +25,7 @@ struct TImage {
   // Loads the picture from a file; the extension of the name picks the
   // format (".bmp": a Windows bitmap). The file is read whole and closed
   // before this returns. On failure the current picture is kept.
-  int loadFromFile(const std::string& fileName);
+  int loadFromFile(const Text& fileName);
 
   bool hasPicture() const { return bitmap != NULL; }
 

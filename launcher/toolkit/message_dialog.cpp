@@ -4,7 +4,7 @@
 
 #include "application.h"
 
-void showMessage(const std::string& text) {
+void showMessage(const Text& text) {
   // Task-modal: every top-level window of this thread is disabled while the
   // dialog is up, even when there is no visible window to own it yet.
   MessageBoxA(NULL, text.c_str(), Application.title().c_str(),

@@ -3,8 +3,8 @@
 #ifndef LAUNCHER_TOOLKIT_MESSAGE_DIALOG_H
 #define LAUNCHER_TOOLKIT_MESSAGE_DIALOG_H
 
-#include <string>
+#include "text.h"
 
-void showMessage(const std::string& text);
+void showMessage(const Text& text);
 
 #endif

@@ -7,15 +7,15 @@
 #include <string>
 
 TEST(FileRoutines, FolderPartEndsAtLastBackslashOrColon) {
-  EXPECT_EQ(extractFilePath("D:\\Games\\Racer\\Sample\\launcher.exe"), "D:\\Games\\Racer\\Sample\\");
-  EXPECT_EQ(extractFilePath("c:launcher.exe"), "c:");
-  EXPECT_EQ(extractFilePath("launcher.exe"), "");
+  EXPECT_STREQ(extractFilePath("D:\\Games\\Racer\\Sample\\launcher.exe").c_str(), "D:\\Games\\Racer\\Sample\\");
+  EXPECT_STREQ(extractFilePath("c:launcher.exe").c_str(), "c:");
+  EXPECT_STREQ(extractFilePath("launcher.exe").c_str(), "");
 }
 
 TEST(FileRoutines, LowerCaseChangesOnlyAsciiLetters) {
-  EXPECT_EQ(lowerCase("D:\\Games\\My Mod\\"), "d:\\games\\my mod\\");
+  EXPECT_STREQ(lowerCase("D:\\Games\\My Mod\\").c_str(), "d:\\games\\my mod\\");
   // Windows-1252 capitals such as \xC4 (A with diaeresis) stay as they are.
-  EXPECT_EQ(lowerCase("\xC4Z@[`{"), "\xC4z@[`{");
+  EXPECT_STREQ(lowerCase("\xC4Z@[`{").c_str(), "\xC4z@[`{");
 }
 
 TEST(FileRoutines, RenameNeverReplacesAnExistingFile) {
@@ -30,12 +30,12 @@ TEST(FileRoutines, RenameNeverReplacesAnExistingFile) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
     CloseHandle(file);
   }
-  EXPECT_FALSE(renameFile(from, to));
-  EXPECT_TRUE(fileExists(from));
-  EXPECT_TRUE(fileExists(to));
+  EXPECT_FALSE(renameFile(from.c_str(), to.c_str()));
+  EXPECT_TRUE(fileExists(from.c_str()));
+  EXPECT_TRUE(fileExists(to.c_str()));
   ASSERT_TRUE(DeleteFileA(to.c_str()));
-  EXPECT_TRUE(renameFile(from, to));
-  EXPECT_FALSE(fileExists(from));
-  EXPECT_TRUE(fileExists(to));
+  EXPECT_TRUE(renameFile(from.c_str(), to.c_str()));
+  EXPECT_FALSE(fileExists(from.c_str()));
+  EXPECT_TRUE(fileExists(to.c_str()));
   EXPECT_TRUE(DeleteFileA(to.c_str()));
 }

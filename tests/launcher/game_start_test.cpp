@@ -21,11 +21,11 @@ TEST(GameStart, DerivesModFolderNameAndGameFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string modFolderName = "unchanged";
-    std::string gameFolder = "unchanged";
+    Text modFolderName = "unchanged";
+    Text gameFolder = "unchanged";
     EXPECT_EQ(deriveGameFolders(c.launcherFolder, modFolderName, gameFolder), foldersDerived);
-    EXPECT_EQ(modFolderName, c.modFolderName);
-    EXPECT_EQ(gameFolder, c.gameFolder);
+    EXPECT_STREQ(modFolderName.c_str(), c.modFolderName);
+    EXPECT_STREQ(gameFolder.c_str(), c.gameFolder);
   }
 }
 
@@ -33,17 +33,17 @@ TEST(GameStart, LauncherWithoutParentFolderIsRefusedAndOutputsStayUnchanged) {
   const char* const folders[] = {"d:\\", "\\", "", "d:", "d:\\games"};
   for (const char* folder : folders) {
     SCOPED_TRACE(folder);
-    std::string modFolderName = "unchanged";
-    std::string gameFolder = "unchanged";
+    Text modFolderName = "unchanged";
+    Text gameFolder = "unchanged";
     EXPECT_EQ(deriveGameFolders(folder, modFolderName, gameFolder), noParentFolder);
-    EXPECT_EQ(modFolderName, "unchanged");
-    EXPECT_EQ(gameFolder, "unchanged");
+    EXPECT_STREQ(modFolderName.c_str(), "unchanged");
+    EXPECT_STREQ(gameFolder.c_str(), "unchanged");
   }
 }
 
 TEST(GameStart, ParametersCarryTheModFolderNameUnquoted) {
-  EXPECT_EQ(gameParameters("sample"), "-mod:sample -noautoplay");
-  EXPECT_EQ(gameParameters("my mod"), "-mod:my mod -noautoplay");
+  EXPECT_STREQ(gameParameters("sample").c_str(), "-mod:sample -noautoplay");
+  EXPECT_STREQ(gameParameters("my mod").c_str(), "-mod:my mod -noautoplay");
 }
 
 namespace {
@@ -113,7 +113,7 @@ TEST_F(CandidateFolder, LastExistingCandidateWinsAndFoldersDoNotCount) {
         ASSERT_TRUE(CreateDirectoryA(names[i], NULL));
       }
     }
-    EXPECT_EQ(chooseGameExecutable(), c.chosen);
+    EXPECT_STREQ(chooseGameExecutable().c_str(), c.chosen);
     for (const char* name : names) {
       DeleteFileA(name);
       RemoveDirectoryA(name);
