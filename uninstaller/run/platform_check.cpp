@@ -1,0 +1,16 @@
+#include "run/platform_check.h"
+
+DWORD (*platformIdQuery)() = systemPlatformId;
+
+DWORD systemPlatformId() {
+  OSVERSIONINFOA version;
+  ZeroMemory(&version, sizeof version);
+  version.dwOSVersionInfoSize = sizeof version;  // 148
+  // A failed query leaves the zeros: counted as not NT.
+  GetVersionExA(&version);
+  return version.dwPlatformId;
+}
+
+bool registryProbeNeeded(DWORD platformId, const ByteBuffer& registrySection) {
+  return platformId == VER_PLATFORM_WIN32_NT && registrySection.length != 0;
+}

@@ -1,0 +1,39 @@
+#include "run/run_texts.h"
+
+#include "run/run_messages.h"
+
+RunSwitches readSwitches(const char* commandLine) {
+  RunSwitches switches = {0, 0};
+  ByteBuffer folded(commandLine);
+  folded.makeUpper();
+  // The copy is upper case already, so an exact search finds every spelling.
+  if (folded.findText(kSilentSwitch, 0, true) >= 0) switches.silent = 1;
+  if (folded.findText(kNoRemoveSwitch, 0, true) >= 0) switches.noRemove = 1;
+  folded.release();
+  return switches;
+}
+
+void buildMutexName(const ByteBuffer& productName, ByteBuffer& name) {
+  name.assignText(kMutexPrefix).appendBuffer(productName).appendText(kMutexSuffix);
+}
+
+void buildConfirmation(const ByteBuffer& productName, ByteBuffer& text) {
+  text.assignText(kConfirmStart).appendBuffer(productName).appendText(kConfirmEnd);
+}
+
+void buildStatusLine(const ByteBuffer& productName, ByteBuffer& text) {
+  text.assignText(kStatusStart).appendBuffer(productName).appendText(kStatusEnd);
+}
+
+bool wantsPreUninstallProgram(const ByteBuffer& mode, const ByteBuffer& program) {
+  if (mode.length == 0) return false;
+  if (mode.equalsText(kModeNoProgram1, true) || mode.equalsText(kModeNoProgram2, true)) {
+    return false;
+  }
+  return program.length != 0;
+}
+
+void buildFinalReport(bool anyFailures, ByteBuffer& text) {
+  text.assignText(kReportComplete);
+  if (anyFailures) text.appendByte(10).appendText(kReportSomeFailed);
+}
