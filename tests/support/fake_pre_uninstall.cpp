@@ -3,7 +3,7 @@
 //   exit=N           the exit code (default 1)
 //   wait-for=PATH    wait until PATH exists (at most 30 s) before ending
 // and reports what it saw in "<own path>.out":
-//   variables=N          how many environment variables it received
+//   variables=A,B,...    the names of the environment variables it received
 //   command-line=TEXT    its command line
 //   progress-window=0|1  whether the uninstaller's progress dialog was up
 #include <windows.h>
@@ -14,13 +14,17 @@
 
 namespace {
 
-int countVariables() {
+// The names of the environment variables it received, comma-separated.
+void listVariables(char* names, size_t size) {
+  names[0] = 0;
   char* block = GetEnvironmentStringsA();
-  int count = 0;
-  if (!block) return 0;
-  for (const char* p = block; *p; p += strlen(p) + 1) ++count;
+  if (!block) return;
+  for (const char* p = block; *p; p += strlen(p) + 1) {
+    size_t used = strlen(names);
+    size_t nameLength = strcspn(p + 1, "=") + 1;  // a name may start with '='
+    snprintf(names + used, size - used, "%s%.*s", used ? "," : "", static_cast<int>(nameLength), p);
+  }
   FreeEnvironmentStringsA(block);
-  return count;
 }
 
 BOOL CALLBACK findProgress(HWND window, LPARAM found) {
@@ -56,8 +60,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   int progressShown = 0;
   EnumWindows(findProgress, reinterpret_cast<LPARAM>(&progressShown));
   snprintf(path, sizeof path, "%s.out", own);
-  if (FILE* report = fopen(path, "w")) {
-    fprintf(report, "variables=%d\ncommand-line=%s\nprogress-window=%d\n", countVariables(),
+  static char names[16384];
+  listVariables(names, sizeof names);
+  if (FILE* report = fopen(path, "wb")) {
+    fprintf(report, "variables=%s\ncommand-line=%s\nprogress-window=%d\n", names,
             GetCommandLineA(), progressShown);
     fclose(report);
   }
