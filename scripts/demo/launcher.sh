@@ -34,6 +34,8 @@ echo "game folder: $(winpath "$game")"
 echo "mod folder:  $(winpath "$mod")"
 echo "files beside the launcher: $(cd "$mod" && ls | tr '\n' ' ')"
 
+echo "starting the launcher; the fake game (vfulk.exe) switches the screen from 1024x768"
+echo "to 800x600 three seconds after it was started, and the splash closes on its next tick"
 start=$EPOCHREALTIME
 FAKE_GAME_RESOLUTION=800x600 FAKE_GAME_DELAY=3000 \
   wine "$mod/launcher.exe" </dev/null >/dev/null 2>&1 &
