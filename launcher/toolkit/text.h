@@ -11,7 +11,7 @@ struct Text {
   static constexpr size_t npos = static_cast<size_t>(-1);
 
   Text();
-  Text(const char* text);  // NOLINT: plain C strings convert, as in a + "x"
+  Text(const char* text);  // not explicit: C strings convert, as in a + "x"
   Text(const char* text, size_t length);
   Text(const Text& other);
   Text& operator=(const Text& other);
