@@ -92,7 +92,7 @@ class RecordToolCli : public ::testing::Test {
   std::string path(const char* name) const { return dir + "\\" + name; }
 
   void write(const char* name, const std::string& bytes) {
-    ASSERT_EQ(writeFileBytes(path(name), bytes), FileOk) << name;
+    ASSERT_EQ(writeFileBytes(path(name), bytes), IoOk) << name;
   }
 
   // Runs the tool with `args`, standard input from `input` (a file in the
@@ -274,6 +274,7 @@ TEST_F(RecordToolCli, ShowRejectsAnySingleByteChange) {
     ToolRun json = tool("show " + q("bad.bin") + " --json");
     EXPECT_EQ(json.exitCode, 1u);
     EXPECT_EQ(json.out.compare(0, 32, "{\"ok\": false, \"result\": -4, \"err"), 0) << json.out;
+    EXPECT_NE(json.out.find("\"badCheckBytes\": ["), std::string::npos) << json.out;
   }
 }
 

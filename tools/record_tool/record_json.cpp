@@ -119,8 +119,12 @@ std::string checkToJson(const RecordCheck& check, const Manifest& manifest) {
   out += ", \"bodyLength\": " + number(check.bodyLength);
   if (check.result == CheckBodyTooShort) return out + "}\n";
   out += ", \"masks\": " + jsonMasks(check.masks);
-  if (check.result == CheckOuterFailed || check.result == CheckInnerFailed)
-    return out + ", \"badCheckBytes\": " + number(check.badChecks) + "}\n";
+  if (check.result == CheckOuterFailed || check.result == CheckInnerFailed) {
+    std::string list;
+    for (unsigned k = 0; k < 8; ++k)
+      if (check.badChecks & (1u << k)) list += (list.empty() ? "" : ", ") + number(k);
+    return out + ", \"badCheckBytes\": [" + list + "]}\n";
+  }
   if (check.result == CheckOk) {
     if (manifest.rawHeader) {
       out += ", \"header\": " + jsonString(manifest.headerBytes);

@@ -16,7 +16,8 @@ namespace record_tool {
 //  "backups": [[fields]], "files": [lines], "directories": [lines],
 //  "registry": {"roots": [..]} or {"raw": .., "problem": ..},
 //  "recordText": ..}
-// or {"ok": false, "result": code, "error": sentence, ...what was learnt}.
+// or {"ok": false, "result": code, "error": sentence, and what was learnt
+// before the failure: sizes, masks, "badCheckBytes": [k, ...]}.
 // `manifest` is used only when check.result is CheckOk.
 std::string checkToJson(const RecordCheck& check, const Manifest& manifest);
 
