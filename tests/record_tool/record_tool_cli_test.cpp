@@ -92,7 +92,7 @@ class RecordToolCli : public ::testing::Test {
   std::string path(const char* name) const { return dir + "\\" + name; }
 
   void write(const char* name, const std::string& bytes) {
-    ASSERT_EQ(writeFileBytes(path(name), bytes), IoOk) << name;
+    ASSERT_EQ(writeFileBytes(path(name), bytes), FileOk) << name;
   }
 
   // Runs the tool with `args`, standard input from `input` (a file in the

@@ -126,26 +126,26 @@ std::string describeCheck(const RecordCheck& check) {
 
 int readFileBytes(const std::string& path, std::string& bytes) {
   FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return IoCannotOpen;
+  if (!file) return FileCannotOpen;
   std::string content;
   char chunk[65536];
   size_t got;
   while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
   bool failed = ferror(file) != 0;
   fclose(file);
-  if (failed) return IoCannotRead;
+  if (failed) return FileCannotRead;
   bytes.swap(content);
-  return IoOk;
+  return FileOk;
 }
 
 int writeFileBytes(const std::string& path, const std::string& bytes) {
   FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return IoCannotOpen;
+  if (!file) return FileCannotOpen;
   bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   bool closed = fclose(file) == 0;
-  if (written && closed) return IoOk;
+  if (written && closed) return FileOk;
   remove(path.c_str());
-  return IoCannotWrite;
+  return FileCannotWrite;
 }
 
 }  // namespace record_tool

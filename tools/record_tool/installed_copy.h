@@ -20,7 +20,7 @@ std::string makeRecordBody(const std::string& recordText, RecordMasks masks);
 std::string makeInstalledCopy(const std::string& exeBytes, const std::string& recordText,
                               RecordMasks masks);
 
-// Writes makeInstalledCopy(...) to `path` (an IoResult below). Nothing is
+// Writes makeInstalledCopy(...) to `path` (a FileResult below). Nothing is
 // left at `path` when the write fails.
 int writeInstalledCopy(const std::string& path, const std::string& exeBytes,
                        const std::string& recordText, RecordMasks masks);
@@ -63,11 +63,11 @@ std::string describeCheck(const RecordCheck& check);
 
 // Whole-file reading and writing with the C library (no system calls of
 // their own). writeFileBytes removes a partly written file.
-enum IoResult {
-  IoOk = 1,
-  IoCannotOpen = -1,
-  IoCannotRead = -2,
-  IoCannotWrite = -3,
+enum FileResult {
+  FileOk = 1,
+  FileCannotOpen = -1,
+  FileCannotRead = -2,
+  FileCannotWrite = -3,
 };
 int readFileBytes(const std::string& path, std::string& bytes);
 int writeFileBytes(const std::string& path, const std::string& bytes);

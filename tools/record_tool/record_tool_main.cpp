@@ -67,17 +67,17 @@ bool parseMasks(const char* text, RecordMasks& masks) {
 int readInput(const std::string& path, std::string& bytes) {
   if (path != "-") {
     int result = readFileBytes(path, bytes);
-    if (result != IoOk) fprintf(stderr, "recordtool: cannot read %s\n", path.c_str());
+    if (result != FileOk) fprintf(stderr, "recordtool: cannot read %s\n", path.c_str());
     return result;
   }
   char chunk[65536];
   size_t got;
   while ((got = fread(chunk, 1, sizeof chunk, stdin)) > 0) bytes.append(chunk, got);
-  return IoOk;
+  return FileOk;
 }
 
 int writeOutput(const std::string& path, const std::string& bytes) {
-  if (writeFileBytes(path, bytes) == IoOk) return ExitOk;
+  if (writeFileBytes(path, bytes) == FileOk) return ExitOk;
   fprintf(stderr, "recordtool: cannot write %s\n", path.c_str());
   return ExitFileError;
 }
@@ -122,8 +122,8 @@ int pack(const Options& options, bool fromText) {
   const std::string& input = options.positional[0];
   const std::string& output = options.positional.back();
   std::string inputBytes, exeBytes;
-  if (readInput(input, inputBytes) != IoOk) return ExitFileError;
-  if (!options.recordOnly && readInput(options.positional[1], exeBytes) != IoOk)
+  if (readInput(input, inputBytes) != FileOk) return ExitFileError;
+  if (!options.recordOnly && readInput(options.positional[1], exeBytes) != FileOk)
     return ExitFileError;
   std::string recordText;
   if (fromText) {
@@ -149,7 +149,7 @@ int pack(const Options& options, bool fromText) {
 int show(const Options& options) {
   if (options.positional.size() != 1) return usage("show takes one installed uninstaller");
   std::string bytes;
-  if (readInput(options.positional[0], bytes) != IoOk) return ExitFileError;
+  if (readInput(options.positional[0], bytes) != FileOk) return ExitFileError;
   RecordCheck check;
   checkInstalledCopy(bytes, check);
   Manifest manifest;
