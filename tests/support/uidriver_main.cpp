@@ -8,6 +8,7 @@
 //   wait-gone            wait until no such window is left
 //   controls             one line per control: id, class, visible, enabled,
 //                        style (hex), text (CR, LF, TAB and \ escaped), TAB-separated
+//   wait-enabled ID      wait (within the same timeout) until control ID is enabled
 //   text ID              the text of control ID
 //   message              the texts of all static controls (a message box's message)
 //   click ID             press button ID
@@ -29,7 +30,7 @@ namespace {
 
 int usage() {
   fprintf(stderr,
-          "usage: uidriver wait|wait-gone|controls|text ID|message|click ID|key KEY|closebox|close "
+          "usage: uidriver wait|wait-gone|wait-enabled ID|controls|text ID|message|click ID|key KEY|closebox|close "
           "CAPTION [--class NAME] [--control ID] [--timeout MS]\n");
   return 2;
 }
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  bool needsArgument = command == "text" || command == "click" || command == "key";
+  bool needsArgument = command == "text" || command == "click" || command == "key" ||
+                       command == "wait-enabled";
   if (needsArgument == argument.empty()) return usage();
 
   if (command == "wait-gone") return waitForNoWindow(query, timeout) ? 0 : 1;
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "wait") return 0;
+  if (command == "wait-enabled") {
+    HWND control = GetDlgItem(window, atoi(argument.c_str()));
+    DWORD start = GetTickCount();
+    while (control && !IsWindowEnabled(control) && GetTickCount() - start < timeout) Sleep(20);
+    return control && IsWindowEnabled(control) ? 0 : 1;
+  }
   if (command == "controls") {
     for (const Control& c : listControls(window)) {
       printf("%d\t%s\t%d\t%d\t%08lX\t%s\n", c.id, c.className.c_str(), c.visible ? 1 : 0,
