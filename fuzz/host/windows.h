@@ -1,6 +1,8 @@
 // The native fuzz build's stand-in for the system header: only the types,
 // constants and calls that the code reading untrusted bytes uses. If a part
-// needs more than this, it is doing more than parsing.
+// needs more than this, it is doing more than parsing. The registry calls
+// are not here: the registry walker reaches them through its table, which a
+// fuzz target fills with an in-memory registry.
 #ifndef FUZZ_HOST_WINDOWS_H
 #define FUZZ_HOST_WINDOWS_H
 
@@ -23,6 +25,33 @@ typedef void* LPVOID;
 #define TRUE 1
 #define FALSE 0
 #define MAX_PATH 260
+
+#define WINAPI
+
+typedef DWORD* LPDWORD;
+typedef DWORD REGSAM;
+struct HKEY__;
+typedef HKEY__* HKEY;
+typedef HKEY* PHKEY;
+typedef struct _FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+} FILETIME, *PFILETIME;
+
+// The predefined roots: handles no open call returns.
+#define HKEY_CLASSES_ROOT ((HKEY)(uintptr_t)0x80000000u)
+#define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001u)
+#define HKEY_LOCAL_MACHINE ((HKEY)(uintptr_t)0x80000002u)
+#define HKEY_USERS ((HKEY)(uintptr_t)0x80000003u)
+
+#define ERROR_SUCCESS 0L
+#define NO_ERROR 0L
+#define ERROR_FILE_NOT_FOUND 2L
+#define ERROR_ACCESS_DENIED 5L
+#define ERROR_INVALID_PARAMETER 87L
+#define ERROR_MORE_DATA 234L
+#define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_BADKEY 1010L
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002

@@ -5,6 +5,7 @@
 #include "installed_copy.h"
 #include "manifest_reader.h"
 #include "record_text.h"
+#include "registry_block.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  for (const char* dir : {"record_file", "record_text", "manifest"}) mkdir((root + "/" + dir).c_str(), 0755);
+  for (const char* dir : {"record_file", "record_text", "manifest", "registry_walk", "wininit_edit", "backup_lines"}) mkdir((root + "/" + dir).c_str(), 0755);
 
   const std::string exe = std::string("MZ\x90\0\x03\0\0\0", 8) + std::string(56, '\0');
   const RecordMasks masks[] = {{{0x3B, 0x91}, {0xC7, 0x25}}, {{0, 0}, {0, 0}}, {{0xFF, 0x01}, {0x80, 0x7F}}};
@@ -104,6 +105,12 @@ int main(int argc, char** argv) {
     const std::string text = buildRecordText(manifest);
     put(root + "/manifest/" + seed.name + ".txt", seed.manifest);
     put(root + "/record_text/" + seed.name, std::string("\x3B\x91\xC7\x25", 4) + text);
+    // The registry walk's input: one byte that shapes the in-memory
+    // registry, then the section.
+    const std::string section =
+        manifest.registry.raw ? manifest.registry.rawBytes : encodeRegistry(manifest.registry);
+    put(root + "/registry_walk/" + seed.name, std::string(1, '\0') + section);
+    put(root + "/registry_walk/" + seed.name + "_shaped", std::string(1, '\x5A') + section);
     int m = 0;
     for (const RecordMasks& mask : masks) {
       put(root + "/record_file/" + seed.name + "_" + std::to_string(m++), makeInstalledCopy(exe, text, mask));
@@ -118,6 +125,35 @@ int main(int argc, char** argv) {
   put(root + "/record_file/offset_past_trailer", exe + littleEndian32(0xFFFFFFF0u));
   put(root + "/record_file/empty_text", exe + body + littleEndian32(static_cast<uint32_t>(exe.size())));
   put(root + "/record_file/three_bytes", "MZ\x90");
+  put(root + "/registry_walk/four_empty_roots", std::string(33, '\0'));
+  put(root + "/registry_walk/cut_inside_a_name", std::string(1, '\0') + std::string("\0\0\0\x01Na", 6));
+
+  // The wininit.ini edit reads a short path (backslashes doubled, ended by
+  // a backslash and another byte), then the file, then the state at the end.
+  const std::string path = "C:\\\\PROGRA~1\\\\VELTRA\\\\UNINST~1.EXE\\;";
+  const char whole = 1, absent = 0, partial = 2;
+  const struct {
+    const char* name;
+    std::string content;
+    char state;
+  } wininit[] = {
+      {"absent", "", absent},
+      {"partial", "[Rename]\r\nNUL=C:\\OTHER.EXE\r\n", partial},
+      {"no_section", "[boot]\r\nshell=explorer.exe\r\n", whole},
+      {"section_last", "[boot]\r\n[rename]\r\nNUL=C:\\OTHER.EXE\r\n", whole},
+      {"header_without_line_end", "[misc]\r\nx=1\r\n[RENAME]", whole},
+      {"two_sections", "[Rename]\r\na=b\r\n[x]\r\n[Rename]\r\nc=d", whole},
+      {"entry_present", "[Rename]\r\nNUL=C:\\PROGRA~1\\VELTRA\\UNINST~1.EXE\r\n", whole},
+      {"nul_in_line", std::string("[Rename]\0junk\r\nNUL=\0\r\n", 22), whole},
+  };
+  for (const auto& c : wininit) put(root + "/wininit_edit/" + c.name, path + c.content + c.state);
+
+  put(root + "/backup_lines/full",
+      "C:\\WINDOWS\\SYSTEM\\old.bak\tC:\\WINDOWS\\SYSTEM\\old.dll\t65536\t2\t30000000\t4000000000\r\n"
+      "C:\\b.bak\tC:\\b.dll\t-1\t+7\t 12\t99999999999\r\n");
+  put(root + "/backup_lines/short_fields", "a\r\nab\r\nabc\r\nA\tB\r\nA\tB\t1\t2");
+  put(root + "/backup_lines/blanks_and_signs", "x\ty\t \t-\t+\t\v\f9\r\n\r\nx\ty\t--1\t1-\t0x10\t4294967296\r\n");
+
   printf("%d seed files in %s\n", written, root.c_str());
   return status;
 }
