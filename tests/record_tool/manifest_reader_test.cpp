@@ -82,7 +82,7 @@ TEST(ManifestReader, RawHeaderAndRawRegistry) {
 TEST(ManifestReader, RegistryTreeKeepsOrderFlagsAndOddNames) {
   const std::string section = registryOf(
       "key HKEY_USERS\n"
-      "  default flag=7\n"
+      "  default flag=007\n"  // decimal despite the zeros
       "  value \" x \" keep\n"
       "key HKU\\B\\C flag=0xFFFFFFFF\n"   // adds B as keep
       "key HKU\\A delete\n"

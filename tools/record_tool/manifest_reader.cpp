@@ -1,6 +1,5 @@
 #include "manifest_reader.h"
 
-#include <errno.h>
 #include <stdlib.h>
 
 #include <map>
@@ -103,12 +102,18 @@ bool startsWithWord(const std::string& line, const char* word, std::string& rest
   return true;
 }
 
+// Decimal, or hex after 0x; a leading zero does not make it octal.
 bool parseNumber(const std::string& text, uint32_t& value) {
-  if (text.empty() || text[0] == '-' || text[0] == '+' || isBlank(text[0])) return false;
-  errno = 0;
-  char* end = nullptr;
-  unsigned long long n = strtoull(text.c_str(), &end, 0);
-  if (errno != 0 || end != text.c_str() + text.size() || n > 0xFFFFFFFFull) return false;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty()) return false;
+  unsigned long long n = 0;
+  for (char c : digits) {
+    int digit = hex ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+    if (digit < 0) return false;
+    n = n * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+    if (n > 0xFFFFFFFFull) return false;
+  }
   value = static_cast<uint32_t>(n);
   return true;
 }

@@ -1,5 +1,6 @@
 // recordtool: writes uninstall records into copies of the uninstaller and
 // reads them back.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -45,16 +46,18 @@ int usage(const char* problem) {
   return ExitUsage;
 }
 
+// Four numbers 0..255, decimal or 0x hex, separated by commas.
 bool parseMasks(const char* text, RecordMasks& masks) {
   unsigned long values[4];
   const char* p = text;
   for (int i = 0; i < 4; ++i) {
+    const bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+    if (hex) p += 2;
+    if (!isxdigit(static_cast<unsigned char>(*p))) return false;
     char* end = nullptr;
-    if (*p < '0' || *p > '9') return false;
-    values[i] = strtoul(p, &end, 0);
+    values[i] = strtoul(p, &end, hex ? 16 : 10);
     if (values[i] > 255) return false;
-    if (i < 3 && *end != ',') return false;
-    if (i == 3 && *end != '\0') return false;
+    if (*end != (i < 3 ? ',' : '\0')) return false;
     p = end + 1;
   }
   masks.inner.step = static_cast<unsigned char>(values[0]);
