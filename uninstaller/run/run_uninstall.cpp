@@ -1,6 +1,9 @@
 #include "run/run_uninstall.h"
 
 #include "core/byte_buffer.h"
+#include "phases/backups.h"
+#include "phases/self_deletion.h"
+#include "phases/shared_files.h"
 #include "record/uninstall_record.h"
 #include "run/message_pump.h"
 #include "run/platform_check.h"
@@ -95,9 +98,9 @@ void markPhase(const RunValues& run, int markerId) {
 // its section is empty; a phase never stops the others.
 void runPhases(RunValues& run) {
   markPhase(run, IDC_MARKER_SHARED);
-  // Shared files are released here.
+  releaseSharedFiles(run.sections.sharedSection, run.silent != 0, progressWindow, run.instance);
   markPhase(run, IDC_MARKER_BACKUPS);
-  // Backups are restored here.
+  restoreBackups(run.sections.backupsSection, run.silent != 0, progressWindow);
   markPhase(run, IDC_MARKER_FILES);
   // Files are removed here.
   markPhase(run, IDC_MARKER_DIRECTORIES);
@@ -126,7 +129,7 @@ int runSteps(RunValues& run) {
   // tells kNoPrivileges (owner progressWindow) and stops with 0.
 
   runPhases(run);
-  // The self-deletion is scheduled here unless run.noRemove.
+  if (!run.noRemove) scheduleSelfDeletion(run.ownPath.asText());
 
   if (run.silent) return 1;
   // A close request during the phases has ended the dialog already; the

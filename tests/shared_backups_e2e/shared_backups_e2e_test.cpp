@@ -1,0 +1,335 @@
+// Installed copies of uninstaller.exe with every section filled, run under
+// Wine silently and with windows: shared counts, the shared-file question,
+// the backup question and the pending deletion of the copy itself.
+#include "child_process.h"
+#include "installed_uninstaller.h"
+#include "manifest_reader.h"
+#include "ui_driver.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using child_process::Child;
+using installed_uninstaller::TestFolder;
+using installed_uninstaller::exists;
+
+const char kCaption[] = "Veltra Uninstaller";
+const char kSharedCaption[] = "Remove shared file";
+const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kPending[] = "PendingFileRenameOperations";
+const DWORD kWindowTimeout = 10000;
+const DWORD kExitTimeout = 20000;
+
+std::string testName() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The strings of the pending rename list: source, destination, source, ...
+std::vector<std::string> pendingOperations() {
+  std::vector<std::string> out;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return out;
+  }
+  DWORD size = 0, type = 0;
+  std::string data;
+  if (RegQueryValueExA(key, kPending, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+    data.resize(size);
+    if (size == 0 || RegQueryValueExA(key, kPending, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS) {
+      data.clear();
+    }
+    data.resize(size);
+  }
+  RegCloseKey(key);
+  // Source and destination alternate; an empty destination means delete.
+  size_t at = 0;
+  while (at < data.size()) {
+    size_t end = data.find('\0', at);
+    if (end == std::string::npos) end = data.size();
+    out.push_back(data.substr(at, end - at));
+    at = end + 1;
+  }
+  while (!out.empty() && out.back().empty() && out.size() % 2 == 1) out.pop_back();
+  return out;
+}
+
+// How many pending deletions name path (the list holds NT paths, "\??\"
+// before the drive).
+int pendingDeletionsOf(const std::string& path) {
+  std::vector<std::string> ops = pendingOperations();
+  int count = 0;
+  for (size_t i = 0; i + 1 < ops.size(); i += 2) {
+    const std::string& source = ops[i];
+    bool names = upper(source) == upper(path) || upper(source) == upper("\\??\\" + path);
+    if (names && ops[i + 1].empty()) ++count;
+  }
+  return count;
+}
+
+// Drops every pending operation whose source lies in folder.
+void forgetPendingIn(const std::string& folder) {
+  std::vector<std::string> ops = pendingOperations();
+  std::string kept;
+  bool changed = false;
+  for (size_t i = 0; i + 1 < ops.size(); i += 2) {
+    if (upper(ops[i]).find(upper(folder)) != std::string::npos) {
+      changed = true;
+      continue;
+    }
+    kept += ops[i] + '\0' + ops[i + 1] + '\0';
+  }
+  if (!changed) return;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+    return;
+  }
+  if (kept.empty()) {
+    RegDeleteValueA(key, kPending);
+  } else {
+    kept += '\0';
+    RegSetValueExA(key, kPending, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
+                   static_cast<DWORD>(kept.size()));
+  }
+  RegCloseKey(key);
+}
+
+// A count value under SharedDLLs: -1 when there is none.
+long long sharedCount(const std::string& path) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+  DWORD value = 0, size = sizeof value, type = 0;
+  LONG status = RegQueryValueExA(key, path.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS && type == REG_DWORD ? static_cast<long long>(value) : -1;
+}
+
+void setSharedCount(const std::string& path, DWORD count) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
+  RegCloseKey(key);
+}
+
+void deleteSharedCount(const std::string& path) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, path.c_str());
+  RegCloseKey(key);
+}
+
+bool keyExists(const std::string& subkey) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+std::string content(const std::string& path) {
+  std::string text;
+  return installed_uninstaller::readTextFile(path, text) ? text : "<none>";
+}
+
+// One installed copy with all five sections filled:
+//   Shared:      used (count 3), unused (count 1), spare (count 0)
+//   Backups:     one backup whose target is missing
+//   Files:       one installed file
+//   Directories: one folder
+//   Registry:    HKCU\Software\<test name> with one value, both deleted
+class SharedBackupsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.reset(new TestFolder(testName()));
+    registryKey = "Software\\" + testName();
+    cleanRegistry();
+    copyPath = folder->file("uninst.exe");
+    used = folder->file("used.dll");
+    unused = folder->file("unused.dll");
+    spare = folder->file("spare.dll");
+    backup = folder->file("system.bak");
+    target = folder->file("system.dll");
+    installedFile = folder->file("veltra.pak");
+    installedDir = folder->file("maps");
+  }
+  void TearDown() override {
+    child.end();
+    cleanRegistry();
+    EXPECT_FALSE(keyExists(registryKey));
+    EXPECT_EQ(pendingDeletionsOf(copyPath), 0);
+    folder.reset();
+  }
+  void cleanRegistry() {
+    for (const std::string& p : {used, unused, spare}) {
+      if (!p.empty()) deleteSharedCount(p);
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, registryKey.c_str());
+    if (folder) forgetPendingIn(folder->path);
+  }
+
+  void install() {
+    for (const std::string& p : {used, unused, spare, installedFile}) {
+      ASSERT_TRUE(installed_uninstaller::writeTextFile(p, "file " + p));
+    }
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"));
+    DeleteFileA(target.c_str());
+    RemoveDirectoryA(installedDir.c_str());  // left by an earlier case
+    ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr));
+    setSharedCount(used, 3);
+    setSharedCount(unused, 1);
+    setSharedCount(spare, 0);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, registryKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
+    RegCloseKey(key);
+
+    std::string text = "product = Veltra E2E " + testName() + "\n" +
+                       "pre-uninstall-mode = 100\n"
+                       "Shared:\n" + used + "\n" + unused + "\n" + spare + "\n" +
+                       "Backups:\n" + backup + " | " + target + " | 0 | 0 | 0 | 0\n" +
+                       "Files:\n" + installedFile + "\n" +
+                       "Directories:\n" + installedDir + "\n" +
+                       "Registry:\n" +
+                       "key HKEY_CURRENT_USER\\" + registryKey + " delete\n" +
+                       "  value Path delete\n";
+    record_tool::Manifest manifest;
+    record_tool::ManifestError error;
+    ASSERT_EQ(record_tool::parseManifest(text, manifest, error), record_tool::ManifestOk)
+        << error.line << ": " << error.message;
+    ASSERT_TRUE(installed_uninstaller::write(copyPath, manifest)) << copyPath;
+  }
+
+  void start(const std::string& arguments) {
+    DWORD error = 0;
+    ASSERT_TRUE(child_process::start(child_process::quoted(copyPath) + " " + arguments, child,
+                                     &error))
+        << "error " << error;
+  }
+
+  DWORD exitCode() {
+    DWORD code = 0xDEADBEEF;
+    child_process::waitForExit(child, kExitTimeout, &code);
+    return code;
+  }
+
+  ui_driver::WindowQuery query(const char* caption, int withControl) const {
+    ui_driver::WindowQuery q;
+    q.caption = caption;
+    q.processId = child.id;
+    q.withControl = withControl;
+    return q;
+  }
+
+  std::unique_ptr<TestFolder> folder;
+  std::string registryKey, copyPath, used, unused, spare, backup, target, installedFile,
+      installedDir;
+  Child child;
+};
+
+TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSchedulesItself) {
+  struct Case {
+    const char* arguments;
+    int pendingDeletions;
+  } cases[] = {{"/SILENT", 1}, {"/SILENT /NOREMOVE", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    install();
+    start(c.arguments);
+    EXPECT_EQ(exitCode(), 1u);
+
+    EXPECT_TRUE(exists(used));
+    EXPECT_EQ(sharedCount(used), 2);
+    for (const std::string& p : {unused, spare}) {
+      EXPECT_FALSE(exists(p)) << p;
+      EXPECT_EQ(sharedCount(p), -1) << p;
+    }
+    EXPECT_FALSE(exists(backup)) << "silent runs discard every backup";
+    EXPECT_FALSE(exists(target)) << "and restore none";
+    EXPECT_EQ(pendingDeletionsOf(copyPath), c.pendingDeletions);
+
+    forgetPendingIn(folder->path);
+    deleteSharedCount(used);
+  }
+}
+
+// The questions answered as a person would: the shared-file question twice
+// ("No" keeps the file at count 0, "Yes" removes the next), the backup
+// question with Yes (the missing target gets its backup back).
+TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
+  install();
+  start("");
+  HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
+  ASSERT_NE(confirmation, nullptr) << "no confirmation";
+  ui_driver::pressButton(confirmation, IDYES);
+
+  HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  ASSERT_NE(question, nullptr) << "no shared-file question";
+  EXPECT_EQ(ui_driver::controlById(question, 1003).text,
+            "Shared file " + unused +
+                " doesn't seem to be used by any programs. Do you want to remove this file?");
+  // Neither Esc nor the close box answers it.
+  ui_driver::pressKey(question, ui_driver::KeyEscape);
+  ui_driver::pressCloseBox(question);
+  Sleep(500);
+  EXPECT_TRUE(IsWindow(question) && IsWindowVisible(question));
+  EXPECT_NE(ui_driver::controlById(question, 1003).text.find(unused), std::string::npos);
+  ui_driver::pressButton(question, 1006);  // No
+  DWORD answered = GetTickCount();
+  while (IsWindow(question) && GetTickCount() - answered < kWindowTimeout) Sleep(20);
+  ASSERT_FALSE(IsWindow(question)) << "No did not end the question";
+
+  question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  ASSERT_NE(question, nullptr) << "no question for the second unused file";
+  EXPECT_NE(ui_driver::controlById(question, 1003).text.find(spare), std::string::npos);
+  ui_driver::pressButton(question, 1005);  // Yes
+
+  HWND backupQuestion = nullptr;
+  DWORD started = GetTickCount();
+  while (!backupQuestion && GetTickCount() - started < kWindowTimeout) {
+    HWND box = ui_driver::findWindow(query(kCaption, IDNO));
+    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) {
+      backupQuestion = box;
+    }
+    Sleep(20);
+  }
+  ASSERT_NE(backupQuestion, nullptr) << "no backup question";
+  ui_driver::pressButton(backupQuestion, IDYES);
+
+  HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+  ASSERT_NE(progress, nullptr);
+  started = GetTickCount();
+  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) {
+    Sleep(20);
+  }
+  EXPECT_EQ(pendingDeletionsOf(copyPath), 1) << "scheduled before the report";
+  ui_driver::pressButton(progress, 1017);
+  EXPECT_EQ(exitCode(), 1u);
+
+  EXPECT_EQ(sharedCount(used), 2);
+  EXPECT_TRUE(exists(unused)) << "kept by No";
+  EXPECT_EQ(sharedCount(unused), 0);
+  EXPECT_FALSE(exists(spare)) << "removed by Yes";
+  EXPECT_EQ(sharedCount(spare), -1);
+  EXPECT_EQ(content(target), "original system file");
+  EXPECT_FALSE(exists(backup));
+  EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
+}
+
+}  // namespace
