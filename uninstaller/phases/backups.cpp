@@ -1,5 +1,6 @@
 #include "phases/backups.h"
 
+#include "phases/failure_batch.h"
 #include "phases/failure_lists.h"
 
 namespace {
@@ -68,13 +69,14 @@ void observeTarget(const char* path, TargetState& state) {
 }
 
 void restoreBackupCopies(const ByteBuffer& backupsSection) {
-  forEachBackup(backupsSection, [](BackupEntry& entry) {
+  FailureBatch failures(failedFiles);
+  forEachBackup(backupsSection, [&failures](BackupEntry& entry) {
     const char* backup = entry.backupPath.asText();
     const char* target = entry.targetPath.asText();
     TargetState state;
     observeTarget(target, state);
     if (shouldRestore(state, entry) && !CopyFileA(backup, target, FALSE)) {
-      appendFailure(failedFiles, entry.backupPath);
+      failures.add(entry.backupPath);
       return;
     }
     DeleteFileA(backup);
