@@ -4,6 +4,8 @@
 #                                            (default 1000000), one line each
 #   scripts/fuzz.sh --bounded                the test pass: a fixed, small number
 #                                            of executions per target, fixed seed
+#   -j N                                     N targets at a time (default 1,
+#                                            4 for --bounded)
 # Exits non-zero when any target finds a crash, a leak or a broken property.
 # Findings land in $BUILD_DIR/fuzz/findings (BUILD_DIR defaults to build/).
 set -euo pipefail
@@ -11,11 +13,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}/fuzz
 runs=1000000
 bounded=0
+jobs=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --bounded) bounded=1; runs=${FUZZ_BOUNDED_RUNS:-30000}; shift ;;
+    --bounded) bounded=1; runs=${FUZZ_BOUNDED_RUNS:-30000}; jobs=4; shift ;;
     --runs) runs=$2; shift 2 ;;
+    -j) jobs=$2; shift 2 ;;
     -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -45,37 +49,63 @@ dictionary() {
   esac
 }
 
-mkdir -p "$build/findings"
-status=0
-printf '%-16s %12s %10s %8s %8s  %s\n' target executions exec/s cov features findings
-for target in "${targets[@]}"; do
-  program="$build/${target}_fuzz"
-  seeds="$root/fuzz/corpus/$target"
-  work="$build/work/$target"
-  log="$build/work/$target.log"
-  rm -rf "$work"
+mkdir -p "$build/findings" "$build/work"
+
+# Runs one target; its line of the table goes to $build/work/TARGET.result,
+# and the file TARGET.failed marks a finding.
+run_target() {
+  local target=$1
+  local program="$build/${target}_fuzz"
+  local seeds="$root/fuzz/corpus/$target"
+  local work="$build/work/$target"
+  local log="$build/work/$target.log"
+  rm -rf "$work" "$build/work/$target.failed"
   mkdir -p "$work" "$seeds"
-  options=(-runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="$build/findings/$target-")
+  local options=(-runs="$runs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                 -artifact_prefix="$build/findings/$target-")
+  local dict
   dict=$(dictionary "$target")
   [ -n "$dict" ] && options+=(-dict="$dict")
   [ $bounded -eq 1 ] && options+=(-seed=1)
 
+  local start end result=0
   start=$(date +%s.%N)
-  result=0
   "$program" "${options[@]}" "$work" "$seeds" >"$log" 2>&1 || result=$?
   end=$(date +%s.%N)
 
+  local executed coverage features rate finding="none"
   executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   rate=$(awk -v n="${executed:-0}" -v s="$start" -v e="$end" 'BEGIN { printf "%d", (e - s > 0) ? n / (e - s) : 0 }')
-  finding="none"
   if [ $result -ne 0 ]; then
-    status=1
+    touch "$build/work/$target.failed"
     finding=$(grep -m1 -E '^(==[0-9]+==ERROR|SUMMARY|property failed|.*runtime error)' "$log" || echo "exit $result")
     finding="$finding (log: $log)"
   fi
-  printf '%-16s %12s %10s %8s %8s  %s\n' "$target" "${executed:-0}" "$rate" "${coverage:--}" "${features:--}" "$finding"
+  printf '%-16s %12s %10s %8s %8s  %s\n' "$target" "${executed:-0}" "$rate" "${coverage:--}" \
+    "${features:--}" "$finding" >"$build/work/$target.result"
+}
+
+printf '%-16s %12s %10s %8s %8s  %s\n' target executions exec/s cov features findings
+running=0
+for target in "${targets[@]}"; do
+  if [ "$jobs" -le 1 ]; then
+    run_target "$target"
+    cat "$build/work/$target.result"
+    continue
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+  if [ $running -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+  [ "$jobs" -gt 1 ] && cat "$build/work/$target.result"
+  [ -e "$build/work/$target.failed" ] && status=1
 done
 exit $status

@@ -53,6 +53,47 @@ typedef struct _FILETIME {
 #define ERROR_NO_MORE_ITEMS 259L
 #define ERROR_BADKEY 1010L
 
+// Files: the calls of ByteBuffer's loadFile and saveFile and of the
+// self-deletion step, served by the in-memory folder of memory_files.h.
+typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+typedef struct _OVERLAPPED* LPOVERLAPPED;
+typedef LONG* PLONG;
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+#define INVALID_SET_FILE_POINTER ((DWORD)-1)
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x00000001u
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004u
+#define ERROR_SHARING_VIOLATION 32L
+#define ERROR_NEGATIVE_SEEK 131L
+#define ERROR_INVALID_HANDLE 6L
+
+DWORD GetLastError(void);
+void SetLastError(DWORD error);
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                   DWORD disposition, DWORD attributes, HANDLE templateFile);
+DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
+BOOL CloseHandle(HANDLE handle);
+DWORD GetFileAttributesA(LPCSTR path);
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD size);
+// Only through the self-deletion seam: the host's own abort when called.
+BOOL MoveFileExA(LPCSTR existing, LPCSTR newName, DWORD flags);
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
-  for (const char* dir : {"record_file", "record_text", "manifest", "registry_walk", "wininit_edit", "backup_lines"}) mkdir((root + "/" + dir).c_str(), 0755);
+  for (const char* dir : {"record_file", "record_text", "manifest", "registry_walk", "wininit_edit", "backup_lines", "self_deletion"}) mkdir((root + "/" + dir).c_str(), 0755);
 
   const std::string exe = std::string("MZ\x90\0\x03\0\0\0", 8) + std::string(56, '\0');
   const RecordMasks masks[] = {{{0x3B, 0x91}, {0xC7, 0x25}}, {{0, 0}, {0, 0}}, {{0xFF, 0x01}, {0x80, 0x7F}}};
@@ -147,6 +147,20 @@ int main(int argc, char** argv) {
       {"nul_in_line", std::string("[Rename]\0junk\r\nNUL=\0\r\n", 22), whole},
   };
   for (const auto& c : wininit) put(root + "/wininit_edit/" + c.name, path + c.content + c.state);
+
+  // The self-deletion step reads its choices from the end of the input, last
+  // byte first: deferred delete works, wininit.ini's state (0 missing,
+  // 1 present, 2 held open, 3 read short, 4 write-protected), the short path
+  // fails, the usual Windows folder, the usual short path. The rest is the
+  // file.
+  const std::string ini = "[boot]\r\nshell=explorer.exe\r\n[Rename]\r\nC:\\OLD.DLL=C:\\NEW.DLL\r\n";
+  const struct {
+    const char* name;
+    char state;
+  } selfDeletion[] = {{"missing", 0}, {"present", 1}, {"held_open", 2}, {"read_short", 3}, {"write_protected", 4}};
+  for (const auto& c : selfDeletion) {
+    put(root + "/self_deletion/" + c.name, ini + std::string("\x01\x01\x00", 3) + c.state + std::string(1, '\0'));
+  }
 
   put(root + "/backup_lines/full",
       "C:\\WINDOWS\\SYSTEM\\old.bak\tC:\\WINDOWS\\SYSTEM\\old.dll\t65536\t2\t30000000\t4000000000\r\n"
