@@ -1,0 +1,49 @@
+// The Backups lines: whether a Yes to the backup question would put each
+// copy back, and why, and what becomes of the copy.
+#include "plan_steps.h"
+
+#include "phases/backup_lines.h"
+#include "phases/backups.h"
+#include "phases/file_removal.h"
+
+namespace uninstall_plan {
+
+std::string lineText(const ByteBuffer& line) {
+  if (line.length == 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(line.data), line.length);
+}
+
+void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
+  plan.backupsActedOn = section.length > 2;
+  if (!plan.backupsActedOn) return;
+  ByteBuffer line;
+  BackupEntry entry;
+  int32_t cursor = 0;
+  while (section.isValidIndex(cursor)) {
+    section.readLine(&cursor, line, false);
+    if (!namesAnItem(line)) continue;
+    splitBackupLine(line, entry);
+    BackupPlanItem item = {};
+    item.line = lineText(line);
+    item.backupPath = lineText(entry.backupPath);
+    item.targetPath = lineText(entry.targetPath);
+
+    TargetState target = {};
+    target.versionResult = VersionMissing;
+    if (!files.isRemoved(item.targetPath)) observeTarget(item.targetPath.c_str(), target);
+    item.why = restoreReason(target, entry);
+    item.restoreOnYes = shouldRestore(target, entry);
+    if (item.restoreOnYes) {
+      item.copyError = predictCopy(files, item.backupPath, item.targetPath);
+      if (item.copyError != 0) plan.failedFilesOnRestore += item.backupPath + "\r\n";
+    }
+
+    PathLook backup = lookAt(files, item.backupPath);
+    item.backupExists = backup.exists;
+    item.discardError = predictFileDelete(item.backupPath, backup, false);
+    if (item.discardError == 0) files.markRemoved(item.backupPath);
+    plan.backups.push_back(item);
+  }
+}
+
+}  // namespace uninstall_plan

@@ -1,0 +1,31 @@
+// The steps of a plan, one per phase of the run, in the run's order. Each
+// reads its section as the phase does, asks the phase's own decision
+// functions, and notes in `files` what it would remove, so that later steps
+// see the machine as the run would leave it. The failure lists the run would
+// fill are filled through the phases' own list code.
+#ifndef TOOLS_UNINSTALL_PLAN_PLAN_STEPS_H
+#define TOOLS_UNINSTALL_PLAN_PLAN_STEPS_H
+
+#include "core/byte_buffer.h"
+#include "plan_model.h"
+#include "planned_files.h"
+
+namespace uninstall_plan {
+
+// The plan follows a silent run: unused shared files are removed and backup
+// copies discarded. What a Yes to the backup question would do instead is
+// given per Backups line and in failedFilesOnRestore.
+void planSharedFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan);
+void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan);
+void planFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan);
+void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan);
+// Runs the registry walker's real pass against a registry that deletes
+// nothing, and the privilege probe against the registry as it is.
+void planRegistry(const ByteBuffer& section, UninstallPlan& plan);
+
+// Text of a section line as a string, NUL bytes and all.
+std::string lineText(const ByteBuffer& line);
+
+}  // namespace uninstall_plan
+
+#endif

@@ -1,0 +1,85 @@
+#include "take_plan.h"
+
+#include "phases/failure_lists.h"
+#include "phases/registry_removal.h"
+#include "plan_steps.h"
+#include "record/uninstall_record.h"
+#include "run/platform_check.h"
+#include "run/run_texts.h"
+#include "ui/dialog_texts.h"
+
+namespace uninstall_plan {
+
+namespace {
+
+// The run holds this mutex while it works; a second run stops at once.
+bool mutexExists(const ByteBuffer& productName) {
+  ByteBuffer name;
+  buildMutexName(productName, name);
+  HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name.asText());
+  DWORD error = GetLastError();
+  if (mutex) {
+    CloseHandle(mutex);
+    return true;
+  }
+  return error == ERROR_ACCESS_DENIED;
+}
+
+std::string bufferText(const ByteBuffer& buffer) {
+  if (buffer.length == 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
+}
+
+// The failure lists are the phases' program-wide ones; a plan starts them
+// empty.
+void clearFailureLists() {
+  failedFiles.assignText(nullptr);
+  failedDirectories.assignText(nullptr);
+  failedRegistryKeys.assignText(nullptr);
+}
+
+}  // namespace
+
+int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
+  plan = UninstallPlan();
+  plan.uninstallerPath = uninstallerPath;
+  ByteBuffer recordText;
+  plan.recordResult = readUninstallRecord(uninstallerPath, recordText);
+  if (plan.recordResult != RecordRead) return plan.recordResult;
+
+  HeaderFields header;
+  readHeaderLine(recordText, header);
+  plan.productName = bufferText(header.productName);
+  plan.preUninstallMode = bufferText(header.preUninstallMode);
+  plan.preUninstallProgram = bufferText(header.preUninstallProgram);
+  plan.runsPreUninstallProgram =
+      wantsPreUninstallProgram(header.preUninstallMode, header.preUninstallProgram);
+  plan.anotherRunActive = mutexExists(header.productName);
+
+  RecordSections sections;
+  splitRecordSections(recordText, sections);
+  const ByteBuffer& registrySection = recordText;
+
+  plan.platformId = platformIdQuery();
+  plan.probeRuns = registryProbeNeeded(plan.platformId, registrySection);
+  plan.probeStopsRun = plan.probeRuns && probeRegistryAccess(registrySection) != 1;
+
+  clearFailureLists();
+  PlannedFiles files;
+  planSharedFiles(sections.sharedSection, files, plan);
+  planBackups(sections.backupsSection, files, plan);
+  planFiles(sections.filesSection, files, plan);
+  planDirectories(sections.directoriesSection, files, plan);
+  planRegistry(registrySection, plan);
+
+  plan.failedFiles = bufferText(failedFiles);
+  plan.failedDirectories = bufferText(failedDirectories);
+  plan.failedRegistryKeys = bufferText(failedRegistryKeys);
+  ByteBuffer details;
+  buildDetailsText(failedFiles, failedDirectories, failedRegistryKeys, details);
+  plan.detailsText = bufferText(details);
+  clearFailureLists();
+  return RecordRead;
+}
+
+}  // namespace uninstall_plan

@@ -1,0 +1,48 @@
+// uninstallplan: says what an installed uninstaller would do on this machine,
+// without changing anything.
+#include "plan_output.h"
+#include "take_plan.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+enum ExitCode {
+  ExitPlanTaken = 0,
+  ExitBadRecord = 1,  // the run would stop at once: nothing to plan
+  ExitUsage = 2,
+};
+
+const char kUsage[] =
+    "usage: uninstallplan INSTALLED_UNINSTALLER [--json]\n"
+    "\n"
+    "Reads and checks the uninstall record of INSTALLED_UNINSTALLER and prints,\n"
+    "for this machine, what a silent run of it would do with every line of the\n"
+    "record, and the failures its final report would list. Nothing is changed.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  bool json = false;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--json") == 0) {
+      json = true;
+    } else if (!path && argv[i][0] != '-') {
+      path = argv[i];
+    } else {
+      fputs(kUsage, stderr);
+      return ExitUsage;
+    }
+  }
+  if (!path) {
+    fputs(kUsage, stderr);
+    return ExitUsage;
+  }
+  uninstall_plan::UninstallPlan plan;
+  int result = uninstall_plan::takeUninstallPlan(path, plan);
+  std::string text = json ? uninstall_plan::planJson(plan) : uninstall_plan::planText(plan);
+  fwrite(text.data(), 1, text.size(), stdout);
+  return result == 1 ? ExitPlanTaken : ExitBadRecord;
+}
