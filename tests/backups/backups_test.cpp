@@ -120,13 +120,17 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     uint32_t recordedHigh;
     int timeShift;  // added to the recorded low time word
     bool restored;
+    int reason;  // restoreReason, which the uninstall plan reports
   } cases[] = {
-      {"target missing", NoTarget, kVersion4, kVersionHigh, 0, true},
-      {"same time and version", Versioned4, kVersion4, kVersionHigh, 0, true},
-      {"another time", Versioned4, kVersion4, kVersionHigh, 1, false},
-      {"same time, another version", Versioned4, kVersion5, kVersionHigh, 0, false},
-      {"no version, recorded 0.0.0.0", Unversioned, 0, 0, 0, true},
-      {"no version, recorded 1.2.3.4", Unversioned, kVersion4, kVersionHigh, 0, false},
+      {"target missing", NoTarget, kVersion4, kVersionHigh, 0, true, RestoreTargetMissing},
+      {"same time and version", Versioned4, kVersion4, kVersionHigh, 0, true,
+       RestoreSameTimeAndVersion},
+      {"another time", Versioned4, kVersion4, kVersionHigh, 1, false, KeepOtherTime},
+      {"same time, another version", Versioned4, kVersion5, kVersionHigh, 0, false,
+       KeepOtherVersion},
+      {"no version, recorded 0.0.0.0", Unversioned, 0, 0, 0, true, RestoreSameTimeAndVersion},
+      {"no version, recorded 1.2.3.4", Unversioned, kVersion4, kVersionHigh, 0, false,
+       KeepOtherVersion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +148,11 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     time.dwLowDateTime += c.timeShift;
 
     ByteBuffer section(backupLine(backup, target, c.recordedHigh, c.recordedLow, time).c_str());
+    BackupEntry entry;
+    splitBackupLine(section, entry);
+    TargetState state;
+    observeTarget(target.c_str(), state);
+    EXPECT_EQ(restoreReason(state, entry), c.reason);
     restoreBackupCopies(section);
 
     EXPECT_FALSE(exists(backup)) << "the backup copy is deleted in every case";

@@ -58,12 +58,18 @@ int compareVersions(uint32_t aHigh, uint32_t aLow, uint32_t bHigh, uint32_t bLow
   return 0;
 }
 
-bool shouldRestore(const TargetState& target, const BackupEntry& entry) {
-  if (!target.opened) return true;
+int restoreReason(const TargetState& target, const BackupEntry& entry) {
+  if (!target.opened) return RestoreTargetMissing;
   if (target.writeTimeHigh != entry.writeTimeHigh || target.writeTimeLow != entry.writeTimeLow) {
-    return false;
+    return KeepOtherTime;
   }
   uint32_t high = target.versionResult == 1 ? target.versionHigh : 0;
   uint32_t low = target.versionResult == 1 ? target.versionLow : 0;
-  return compareVersions(high, low, entry.versionHigh, entry.versionLow) == 0;
+  return compareVersions(high, low, entry.versionHigh, entry.versionLow) == 0
+             ? RestoreSameTimeAndVersion
+             : KeepOtherVersion;
+}
+
+bool shouldRestore(const TargetState& target, const BackupEntry& entry) {
+  return restoreReason(target, entry) > 0;
 }

@@ -47,4 +47,14 @@ struct TargetState {
 // cannot be read counts as version 0.0.0.0.
 bool shouldRestore(const TargetState& target, const BackupEntry& entry);
 
+// Why shouldRestore says what it says: positive when the backup goes back.
+enum RestoreReason {
+  RestoreTargetMissing = 1,
+  RestoreSameTimeAndVersion = 2,
+  KeepOtherTime = -1,
+  KeepOtherVersion = -2,
+};
+
+int restoreReason(const TargetState& target, const BackupEntry& entry);
+
 #endif
