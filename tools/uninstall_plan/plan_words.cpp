@@ -38,7 +38,7 @@ const VerdictWords kRestoreReasons[] = {
 
 const VerdictWords kRemovalOutcomes[] = {
     {ItemRemoved, "removed", "removed"},
-    {ItemAlreadyGone, "already-gone", "not there: nothing to do"},
+    {ItemAlreadyGone, "already-gone", "nothing to do"},
     {ItemNotRemoved, "not-removed", "cannot be removed"},
     {0, "unknown", "unknown"},
 };
@@ -48,7 +48,7 @@ const VerdictWords kKeyVerdicts[] = {
     {KeyKeptByFlag, "kept-by-flag", "kept: the record says keep"},
     {KeyKeptBySubkeys, "kept-by-subkeys", "kept: it has a subkey the record does not list"},
     {KeyDeleteFails, "delete-fails", "kept: the delete would be refused"},
-    {KeyMissing, "missing", "not there: passed over"},
+    {KeyMissing, "missing", "passed over with everything below it"},
     {KeyDenied, "denied", "access denied"},
     {KeyNotReached, "not-reached", "not reached: a key above it is missing or denied"},
     {0, "unknown", "unknown"},
@@ -57,7 +57,7 @@ const VerdictWords kKeyVerdicts[] = {
 const VerdictWords kValueVerdicts[] = {
     {ValueDeleted, "deleted", "deleted"},
     {ValueKeptByFlag, "kept-by-flag", "kept: the record says keep"},
-    {ValueMissing, "missing", "not there: nothing to do"},
+    {ValueMissing, "missing", "nothing to do"},
     {ValueNotReached, "not-reached", "not reached: its key is missing or denied"},
     {0, "unknown", "unknown"},
 };
