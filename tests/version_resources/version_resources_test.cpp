@@ -76,7 +76,9 @@ class VersionResources : public ::testing::Test {
   void SetUp() override {
     char temp[MAX_PATH];
     ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    dir = std::string(temp) + "version_resources_test";
+    // Each test runs in a process of its own, possibly beside the others.
+    dir = std::string(temp) + "version_resources_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
     removeDir();
     ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
   }
