@@ -2,6 +2,7 @@
 
 #include "core/byte_buffer.h"
 #include "phases/backups.h"
+#include "phases/file_removal.h"
 #include "phases/self_deletion.h"
 #include "phases/shared_files.h"
 #include "record/uninstall_record.h"
@@ -102,9 +103,9 @@ void runPhases(RunValues& run) {
   markPhase(run, IDC_MARKER_BACKUPS);
   restoreBackups(run.sections.backupsSection, run.silent != 0, progressWindow);
   markPhase(run, IDC_MARKER_FILES);
-  // Files are removed here.
+  removeFiles(run.sections.filesSection);
   markPhase(run, IDC_MARKER_DIRECTORIES);
-  // Directories are removed here.
+  removeDirectories(run.sections.directoriesSection);
   markPhase(run, IDC_MARKER_REGISTRY);
   // Registry entries are removed here, when the Registry section is not empty.
 }
