@@ -114,6 +114,9 @@ if [ "$windows" = 1 ]; then
       echo "  pressing Details..."
       uidriver click "Veltra Uninstaller" 1000 --control 1016 >/dev/null
       uidriver wait "Details" --control 1009 --timeout 10000 >/dev/null
+      # Wine on a bare X server leaves a window opened right over the
+      # centred progress dialog undrawn until it moves; drag it aside a bit.
+      uidriver move "Details" 120,90 --control 1009 >/dev/null
       sleep 0.5
       xwd -root -silent | convert xwd:- png:"$details_shot"
       echo "  screenshot of the details dialog: $details_shot"

@@ -346,6 +346,95 @@ TEST_F(UninstallerRun, ProgressDialogReportsAndEveryCloseEndsWithOne) {
   }
 }
 
+// What could not be removed: a file another program holds open without
+// sharing, and the directory it keeps from going.
+TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
+  std::string held = folder->file("held.dat");
+  std::string gone = folder->file("gone.dat");
+  std::string modFolder = folder->file("mod");
+  std::string readOnly = modFolder + "\\read-only.txt";
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(held, "held"));
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(gone, "gone"));
+  ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA((modFolder + "\\kept").c_str(), nullptr));
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(modFolder + "\\kept\\x", "x"));
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(readOnly, "r"));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  Manifest manifest = installed_uninstaller::emptyManifest(product());
+  record_tool::appendLine(manifest.files, held);
+  record_tool::appendLine(manifest.files, gone);
+  record_tool::appendLine(manifest.files, readOnly);
+  record_tool::appendLine(manifest.files, folder->file("never-there.dat"));
+  record_tool::appendLine(manifest.directories, modFolder);
+  install(manifest);
+
+  Child holder;
+  ASSERT_TRUE(child_process::start(
+      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
+                            "\\file_holder.exe") + " " + child_process::quoted(held) + " 60",
+      holder));
+  DWORD started = GetTickCount();
+  HANDLE probe = INVALID_HANDLE_VALUE;
+  // Held once the holder keeps everyone else out.
+  while (GetTickCount() - started < kWindowTimeout) {
+    probe = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) break;
+    CloseHandle(probe);
+    Sleep(20);
+  }
+  ASSERT_EQ(INVALID_HANDLE_VALUE, probe) << "the file is not held";
+
+  start("/NOREMOVE");
+  answerConfirmation(IDYES);
+  HWND dialog = finishedProgress();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("Uninstallation complete.\nSome elements couldn't be removed.",
+            ui_driver::controlById(dialog, 1001).text);
+  ui_driver::Control details = ui_driver::controlById(dialog, 1000);
+  EXPECT_TRUE(details.visible);
+  EXPECT_TRUE(details.enabled);
+  EXPECT_FALSE(installed_uninstaller::exists(gone));
+  EXPECT_FALSE(installed_uninstaller::exists(readOnly));
+
+  enum Way { CloseButton, EnterKey, CloseBox };
+  struct Case {
+    const char* name;
+    Way way;
+  };
+  const Case cases[] = {{"Close button", CloseButton}, {"Enter", EnterKey}, {"close box", CloseBox}};
+  ui_driver::WindowQuery detailsQuery;
+  detailsQuery.caption = "Details";
+  detailsQuery.processId = child.id;
+  detailsQuery.withControl = 1009;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ui_driver::pressButton(dialog, 1000));
+    HWND list = ui_driver::waitForWindow(detailsQuery, kWindowTimeout);
+    ASSERT_NE(nullptr, list);
+    ui_driver::Control text = ui_driver::controlById(list, 1009);
+    EXPECT_EQ("Couldn't delete following files:\r\n" + held + "\r\n\r\n"
+              "Couldn't remove following directories:\r\n" + modFolder + "\r\n",
+              text.text);
+    EXPECT_TRUE(text.style & ES_READONLY);
+
+    // Esc leaves the list open.
+    ui_driver::pressKey(list, ui_driver::KeyEscape);
+    Sleep(300);
+    EXPECT_TRUE(IsWindowVisible(list));
+
+    switch (c.way) {
+      case CloseButton: ui_driver::pressButton(list, IDOK); break;
+      case EnterKey: ui_driver::pressKey(list, ui_driver::KeyEnter); break;
+      case CloseBox: ui_driver::pressCloseBox(list); break;
+    }
+    EXPECT_TRUE(ui_driver::waitForNoWindow(detailsQuery, kWindowTimeout));
+  }
+  ui_driver::pressButton(dialog, 1017);
+  EXPECT_EQ(1u, exitCode());
+  holder.end();
+}
+
 uint32_t read32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
   if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);

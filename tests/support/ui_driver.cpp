@@ -150,6 +150,13 @@ bool pressKey(HWND window, Key key) {
          PostMessageA(target, WM_KEYUP, virtualKey, up);
 }
 
+bool moveWindowBy(HWND window, int dx, int dy) {
+  RECT frame;
+  if (!GetWindowRect(window, &frame)) return false;
+  return SetWindowPos(window, nullptr, frame.left + dx, frame.top + dy, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+}
+
 bool pressCloseBox(HWND window) {
   return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) != 0;
 }

@@ -62,6 +62,10 @@ enum Key { KeyEscape, KeyEnter, KeyAltF4 };
 // program's message loop meets them as a typed key.
 bool pressKey(HWND window, Key key);
 
+// Moves the window by dx, dy pixels, keeping its size, z-order and
+// activation, as a drag of its caption would.
+bool moveWindowBy(HWND window, int dx, int dy);
+
 // The close box: WM_SYSCOMMAND SC_CLOSE, which the system turns into WM_CLOSE.
 bool pressCloseBox(HWND window);
 // WM_CLOSE straight to the window.

@@ -13,6 +13,7 @@
 //   message              the texts of all static controls (a message box's message)
 //   click ID             press button ID
 //   key esc|enter|alt-f4 type a key into the window's focused control
+//   move DX,DY           move the window by DX, DY pixels, as a drag of its caption
 //   closebox             the close box (WM_SYSCOMMAND SC_CLOSE)
 //   close                WM_CLOSE
 // Exit code: 0 done, 1 no such window (or control), 2 usage.
@@ -30,7 +31,7 @@ namespace {
 
 int usage() {
   fprintf(stderr,
-          "usage: uidriver wait|wait-gone|wait-enabled ID|controls|text ID|message|click ID|key KEY|closebox|close "
+          "usage: uidriver wait|wait-gone|wait-enabled ID|controls|text ID|message|click ID|key KEY|move DX,DY|closebox|close "
           "CAPTION [--class NAME] [--control ID] [--timeout MS]\n");
   return 2;
 }
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  bool needsArgument = command == "text" || command == "click" || command == "key" ||
+  bool needsArgument = command == "text" || command == "click" || command == "key" || command == "move" ||
                        command == "wait-enabled";
   if (needsArgument == argument.empty()) return usage();
 
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
     else if (argument == "alt-f4") key = KeyAltF4;
     else return usage();
     return pressKey(window, key) ? 0 : 1;
+  }
+  if (command == "move") {
+    int dx = 0, dy = 0;
+    if (sscanf(argument.c_str(), "%d,%d", &dx, &dy) != 2) return usage();
+    return moveWindowBy(window, dx, dy) ? 0 : 1;
   }
   if (command == "closebox") return pressCloseBox(window) ? 0 : 1;
   if (command == "close") return sendClose(window) ? 0 : 1;
