@@ -2,9 +2,11 @@
 
 #include "phases/failure_lists.h"
 #include "phases/registry_access.h"
+#include "test_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,51 +85,15 @@ void toBuffer(const std::string& bytes, ByteBuffer& out) {
 
 std::string below(const std::string& sub) { return sub.empty() ? testKeyPath : testKeyPath + "\\" + sub; }
 
-LONG deleteTree(HKEY parent, const char* name) {
-  HKEY key;
-  LONG status = RegOpenKeyExA(parent, name, 0, KEY_ALL_ACCESS, &key);
-  if (status != ERROR_SUCCESS) return status;
-  char child[260];
-  DWORD length = sizeof child;
-  while (RegEnumKeyExA(key, 0, child, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-    if (deleteTree(key, child) != ERROR_SUCCESS) break;
-    length = sizeof child;
-  }
-  RegCloseKey(key);
-  return RegDeleteKeyA(parent, name);
-}
+using test_keys::deleteTree;
+using test_keys::keyExists;
+using test_keys::valueExists;
 
-void createKey(const std::string& path) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS)
-      << path;
-  RegCloseKey(key);
-}
+// Asserting wrappers for the set-up of a case.
+void createKey(const std::string& path) { ASSERT_TRUE(test_keys::createKey(path)) << path; }
 
 void setValue(const std::string& path, const std::string& name) {
-  createKey(path);
-  HKEY key;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
-bool keyExists(const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-bool valueExists(const std::string& path, const std::string& name) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  LONG status = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+  ASSERT_TRUE(test_keys::setValue(path, name)) << path << " " << name;
 }
 
 std::string failedKeys() {

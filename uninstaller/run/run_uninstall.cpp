@@ -3,6 +3,7 @@
 #include "core/byte_buffer.h"
 #include "phases/backups.h"
 #include "phases/file_removal.h"
+#include "phases/registry_removal.h"
 #include "phases/self_deletion.h"
 #include "phases/shared_files.h"
 #include "record/uninstall_record.h"
@@ -107,7 +108,7 @@ void runPhases(RunValues& run) {
   markPhase(run, IDC_MARKER_DIRECTORIES);
   removeDirectories(run.sections.directoriesSection);
   markPhase(run, IDC_MARKER_REGISTRY);
-  // Registry entries are removed here, when the Registry section is not empty.
+  if (run.recordText.length != 0) removeRegistryEntries(run.recordText);
 }
 
 int runSteps(RunValues& run) {
@@ -124,10 +125,13 @@ int runSteps(RunValues& run) {
   showProgress(run);
 
   splitRecordSections(run.recordText, run.sections);
-  // run.recordText is the Registry section from here on. The platform check
-  // and the registry privilege probe come here: when
-  // registryProbeNeeded(platformIdQuery(), run.recordText), a failed probe
-  // tells kNoPrivileges (owner progressWindow) and stops with 0.
+  // run.recordText is the Registry section from here on. Only the NT family
+  // has rights to check; finding out now leaves nothing half removed.
+  if (registryProbeNeeded(platformIdQuery(), run.recordText) &&
+      probeRegistryAccess(run.recordText) != 1) {
+    tellStop(run, kNoPrivileges, MB_OK, progressWindow);
+    return 0;
+  }
 
   runPhases(run);
   if (!run.noRemove) scheduleSelfDeletion(run.ownPath.asText());
