@@ -435,6 +435,53 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   holder.end();
 }
 
+// A close request while a phase still asks: the dialog goes, the remaining
+// phases still run, and the run ends with 1 without waiting for a window.
+TEST_F(UninstallerRun, CloseRequestDuringThePhasesFinishesThemAndEndsWithOne) {
+  const char sharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+  std::string shared = folder->file("shared.dll");
+  std::string later = folder->file("later.dat");
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(shared, "shared"));
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(later, "later"));
+  HKEY counts = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, sharedDlls, 0, nullptr, 0,
+                                           KEY_ALL_ACCESS, nullptr, &counts, nullptr));
+  RegDeleteValueA(counts, shared.c_str());  // no count: nobody else uses it
+  Manifest manifest = installed_uninstaller::emptyManifest(product());
+  record_tool::appendLine(manifest.shared, shared);
+  record_tool::appendLine(manifest.files, later);
+  install(manifest);
+
+  start("/NOREMOVE");
+  answerConfirmation(IDYES);
+  ui_driver::WindowQuery questionQuery;
+  questionQuery.caption = "Remove shared file";
+  questionQuery.processId = child.id;
+  questionQuery.withControl = 1003;
+  HWND question = ui_driver::waitForWindow(questionQuery, kWindowTimeout);
+  ASSERT_NE(nullptr, question);
+  HWND dialog = ui_driver::findWindow(progressOf(child));
+  ASSERT_NE(nullptr, dialog);
+  // Still running: Close greyed, no Details, only the first marker shown.
+  ui_driver::Control close = ui_driver::controlById(dialog, 1017);
+  EXPECT_TRUE(close.visible);
+  EXPECT_FALSE(close.enabled);
+  EXPECT_FALSE(ui_driver::controlById(dialog, 1000).visible);
+  EXPECT_TRUE(ui_driver::controlById(dialog, 1014).visible);
+  EXPECT_FALSE(ui_driver::controlById(dialog, 1012).visible);
+  EXPECT_TRUE(installed_uninstaller::exists(later));
+
+  ASSERT_TRUE(ui_driver::sendClose(dialog));
+  EXPECT_TRUE(ui_driver::waitForNoWindow(questionQuery, kWindowTimeout));
+  bool sawProgress = true;
+  EXPECT_EQ(1u, exitCodeWatchingProgress(&sawProgress));
+  EXPECT_FALSE(sawProgress);
+  EXPECT_FALSE(installed_uninstaller::exists(later));
+
+  RegDeleteValueA(counts, shared.c_str());
+  RegCloseKey(counts);
+}
+
 uint32_t read32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
   if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);

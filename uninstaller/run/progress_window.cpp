@@ -2,8 +2,8 @@
 
 #include "phases/failure_lists.h"
 #include "run/message_pump.h"
-#include "run/run_messages.h"
 #include "run/run_texts.h"
+#include "run/run_uninstall.h"
 #include "ui/dialogs.h"
 #include "ui/resource_ids.h"
 
@@ -66,7 +66,7 @@ int showFinalReport() {
   buildFinalReport(anyFailures, text);
   if (!progressWindow) {
     // Nowhere to show the report but a message box; nothing to wait for after.
-    MessageBoxA(nullptr, text.asText(), kUninstallerCaption, MB_OK);
+    MessageBoxA(nullptr, text.asText(), uninstallerCaption, MB_OK);
     text.release();
     return 1;
   }
