@@ -188,7 +188,6 @@ class SharedBackupsRun : public ::testing::Test {
     }
     ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"));
     DeleteFileA(target.c_str());
-    RemoveDirectoryA(installedDir.c_str());  // left by an earlier case
     ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr));
     setSharedCount(used, 3);
     setSharedCount(unused, 1);
@@ -237,6 +236,13 @@ class SharedBackupsRun : public ::testing::Test {
     return q;
   }
 
+  // The Files, Directories and Registry sections were acted on too.
+  void expectOtherSectionsRemoved() {
+    EXPECT_FALSE(exists(installedFile));
+    EXPECT_FALSE(exists(installedDir));
+    EXPECT_FALSE(keyExists(registryKey));
+  }
+
   std::unique_ptr<TestFolder> folder;
   std::string registryKey, copyPath, used, unused, spare, backup, target, installedFile,
       installedDir;
@@ -262,6 +268,7 @@ TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSche
     }
     EXPECT_FALSE(exists(backup)) << "silent runs discard every backup";
     EXPECT_FALSE(exists(target)) << "and restore none";
+    expectOtherSectionsRemoved();
     EXPECT_EQ(pendingDeletionsOf(copyPath), c.pendingDeletions);
 
     forgetPendingIn(folder->path);
@@ -329,6 +336,7 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_EQ(sharedCount(spare), -1);
   EXPECT_EQ(content(target), "original system file");
   EXPECT_FALSE(exists(backup));
+  expectOtherSectionsRemoved();
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
 }
 
