@@ -24,7 +24,6 @@
 namespace {
 
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const std::string kPlanTool = windowsPath(PROGRAM_DIR "/uninstallplan.exe");
 const std::string kUninstaller = windowsPath(PROGRAM_DIR "/uninstaller.exe");
 const std::string kVersioned4 = windowsPath(TEST_PROGRAM_DIR "/versioned_4.dll");
@@ -307,8 +306,7 @@ class MixedInstall : public ::testing::Test {
     for (const std::string& name : sharedNames) {
       state.push_back("count " + name + " = " + valueState(HKEY_LOCAL_MACHINE, kSharedDlls, name));
     }
-    state.push_back("pending " + valueState(HKEY_LOCAL_MACHINE, kSessionManager,
-                                            "PendingFileRenameOperations"));
+    for (const std::string& entry : pendingDeletionsIn(dir)) state.push_back("pending " + entry);
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, MAX_PATH);
     state.push_back("wininit.ini " + fileContent(std::string(windows) + "\\wininit.ini"));
