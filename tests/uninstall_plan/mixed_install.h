@@ -194,6 +194,8 @@ class MixedInstall : public ::testing::Test {
         {"bak\\version.bak", "sys\\version.dll", kVersion5Low,
          writeTimeOf(at("sys\\version.dll")), "other-version"},
         {"bak\\readonly.bak", "sys\\missing2.dll", 0, FILETIME{}, "target-missing"},
+        // A Yes cannot copy this one back: the target's folder is missing.
+        {"bak\\nofolder.bak", "sys\\no_such_folder\\x.dll", 0, FILETIME{}, "target-missing"},
     };
     for (auto& b : backups) {
       file(b.backup, std::string(b.backup) == "bak\\readonly.bak");
