@@ -78,7 +78,9 @@ void sharedFiles(const UninstallPlan& plan, Text& t) {
                                                           : "use count unreadable";
     std::string fate = sharedFateWords(item.fate).phrase;
     if (item.silentFate != item.fate) {
-      fate += "; a silent run: " + std::string(sharedFateWords(item.silentFate).token);
+      fate += item.silentFate == SharedRemove
+                  ? std::string("; a silent run removes it")
+                  : "; in a silent run: " + std::string(sharedFateWords(item.silentFate).phrase);
     }
     std::string file = item.fileExists ? "" : "; the file is not there";
     if (item.fileExists && item.silentFate == SharedRemove && item.deleteError != 0) {
