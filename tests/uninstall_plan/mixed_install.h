@@ -271,7 +271,7 @@ class MixedInstall : public ::testing::Test {
         {"|Top", "deleted"},
         {"\\Deleted", "deleted"},
         {"\\Deleted|Path", "deleted"},
-        {"\\Deleted|Kept", "kept-by-flag"},
+        {"\\Deleted|Kept", "goes-with-key"},
         {"\\Deleted|", "deleted"},
         {"\\Deleted|Gone", "missing"},
         {"\\KeptFlag", "kept-by-flag"},

@@ -108,7 +108,7 @@ TEST_F(PlanMatchesRun, SilentRunEndsEveryItemAsThePlanSaid) {
     bool present = item["kind"].text == "value"
                        ? valueState(HKEY_CURRENT_USER, path, item["name"].text) != ""
                        : keyExists(HKEY_CURRENT_USER, path);
-    if (verdict == "deleted" || verdict == "missing") {
+    if (verdict == "deleted" || verdict == "missing" || verdict == "goes-with-key") {
       EXPECT_FALSE(present);
     } else if (verdict == "not-reached") {
       EXPECT_EQ(present, item["exists"].boolean);

@@ -69,6 +69,7 @@ enum ValueVerdict {
   ValueKeptByFlag = 2,
   ValueMissing = 3,      // marked, but not there to delete
   ValueNotReached = 4,
+  ValueGoesWithKey = 5,  // kept by its flag, but its key is deleted
 };
 
 struct RegistryPlanItem {

@@ -63,7 +63,7 @@ struct TreeMatcher {
   UninstallPlan& plan;
 
   void values(const record_tool::RegistryKey& key, const std::string& path, const KeyVisit* visit,
-              int depth) {
+              bool keyDeleted, int depth) {
     size_t deleted = 0, missing = 0;
     for (const record_tool::RegistryValue& value : key.values) {
       RegistryPlanItem item = {};
@@ -76,7 +76,7 @@ struct TreeMatcher {
       if (!reached) {
         item.verdict = ValueNotReached;
       } else if (!valueIsMarked(value.flag)) {
-        item.verdict = ValueKeptByFlag;
+        item.verdict = keyDeleted ? ValueGoesWithKey : ValueKeptByFlag;
       } else if (deleted < visit->deletedValues.size() &&
                  visit->deletedValues[deleted] == value.name) {
         ++deleted;
@@ -126,7 +126,7 @@ struct TreeMatcher {
     }
     plan.registry.push_back(item);
     bool reached = visit && visit->finalOpen == ERROR_SUCCESS;
-    values(entry, item.keyPath, reached ? visit : nullptr, depth + 1);
+    values(entry, item.keyPath, reached ? visit : nullptr, item.verdict == KeyDeleted, depth + 1);
     for (const record_tool::RegistryKey& subkey : entry.subkeys) {
       key(subkey, item.keyPath, reached, depth + 1);
     }
@@ -175,7 +175,7 @@ void planRegistry(const ByteBuffer& section, UninstallPlan& plan) {
   for (int i = 0; i < record_tool::kRootCount; ++i) {
     const record_tool::RegistryKey& root = tree.roots[i];
     std::string path = rootName(kRoots[i]);
-    matcher.values(root, path, &visits[i], 0);
+    matcher.values(root, path, &visits[i], false, 0);
     for (const record_tool::RegistryKey& subkey : root.subkeys) matcher.key(subkey, path, true, 0);
   }
 }

@@ -59,6 +59,7 @@ const VerdictWords kValueVerdicts[] = {
     {ValueKeptByFlag, "kept-by-flag", "kept: the record says keep"},
     {ValueMissing, "missing", "nothing to do"},
     {ValueNotReached, "not-reached", "not reached: its key is missing or denied"},
+    {ValueGoesWithKey, "goes-with-key", "kept by the record's flag, but deleted with its key"},
     {0, "unknown", "unknown"},
 };
 
