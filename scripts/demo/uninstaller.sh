@@ -66,7 +66,8 @@ show_state() {
   if [ -d "$mod" ]; then
     (cd "$game" && find "Veltra Mod" | sort | while read -r path; do
        extra=""
-       [ -f "$path" ] && [ "$path" = "Veltra Mod/readme.txt" ] && extra=" (read-only)"
+       # Wine keeps the read-only attribute as a missing write permission.
+       [ -f "$path" ] && [ "$(stat -c %A "$path" | cut -c3)" = - ] && extra=" (read-only)"
        [ "$1" = before ] && [ "$path" = "Veltra Mod/saves/slot1.sav" ] && extra=" (held open)"
        [ "$path" = "Veltra Mod/uninstall.exe" ] && extra=" (the uninstaller; deleted at the next system start)"
        echo "  $path$extra"

@@ -482,6 +482,42 @@ TEST_F(UninstallerRun, CloseRequestDuringThePhasesFinishesThemAndEndsWithOne) {
   RegCloseKey(counts);
 }
 
+// uidriver.exe, the driver for scripts, on the confirmation of a real run.
+TEST_F(UninstallerRun, DriverProgramReadsAndAnswersTheConfirmation) {
+  install(installed_uninstaller::emptyManifest(product()));
+  start("");
+  const std::string driver =
+      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\uidriver.exe");
+  const std::string window = " \"Veltra Uninstaller\" --control 7";
+  struct Case {
+    const char* name;
+    std::string arguments;
+    DWORD exitCode;
+    std::string output;  // what stdout must hold
+  };
+  const Case cases[] = {
+      {"usage", "", 2, ""},
+      {"unknown key", "key" + window + " tab", 2, ""},
+      {"no such window", "wait \"No Such Caption\" --timeout 200", 1, ""},
+      {"wait", "wait" + window + " --timeout 10000", 0, ""},
+      {"message", "message" + window, 0,
+       "This will remove " + product() + " from your system, do you want to continue?\r\n"},
+      {"controls", "controls" + window, 0, "7\tButton\t1\t1\t"},
+      {"text of a missing control", "text" + window + " 1234", 1, ""},
+      {"click No", "click" + window + " 7", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    DWORD code = 0xDEADBEEF;
+    ASSERT_TRUE(child_process::runAndCapture(driver + " " + c.arguments, kWindowTimeout, &output,
+                                             &code));
+    EXPECT_EQ(c.exitCode, code) << output;
+    EXPECT_NE(std::string::npos, output.find(c.output)) << output;
+  }
+  EXPECT_EQ(0u, exitCode());
+}
+
 uint32_t read32(const std::string& bytes, size_t at) {
   uint32_t v = 0;
   if (at + 4 <= bytes.size()) memcpy(&v, bytes.data() + at, 4);

@@ -36,6 +36,12 @@ bool waitForExit(Child& child, DWORD timeoutMs, DWORD* exitCode);
 // True while the program runs.
 bool isRunning(const Child& child);
 
+// Runs `commandLine` to its end (at most timeoutMs; then it is ended) and
+// gives back what it wrote to its standard output and its exit code. False
+// when it could not be started or did not end in time.
+bool runAndCapture(const std::string& commandLine, DWORD timeoutMs, std::string* output,
+                   DWORD* exitCode);
+
 // Quotes a path for a command line.
 std::string quoted(const std::string& path);
 
