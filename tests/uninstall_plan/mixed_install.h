@@ -31,6 +31,8 @@ const uint32_t kVersionHigh = 0x00010002;  // 1.2
 const uint32_t kVersion4Low = 0x00030004;  // .3.4
 const uint32_t kVersion5Low = 0x00030005;  // .3.5
 const DWORD kDeadline = 60000;
+// A value name that JSON must escape.
+const char kOddName[] = "odd \"quoted\" \\ name\twith a tab";
 
 // What the plan must say about one line: the section's item list in the
 // JSON, the item's path, the member that carries the verdict, the verdict.
@@ -38,7 +40,7 @@ struct Expected {
   const char* list;
   std::string path;
   const char* member;
-  const char* verdict;
+  std::string verdict;
 };
 
 record_tool::RegistryKey key(const char* name, uint32_t flag) {
@@ -245,6 +247,7 @@ class MixedInstall : public ::testing::Test {
     setText(base + "\\Deleted", "Kept", "x");
     setText(base + "\\Deleted", "", "default");
     setText(base + "\\KeptFlag", "V", "x");
+    setText(base + "\\KeptFlag", kOddName, "x");
     setText(base + "\\Stuck\\Extra", "E", "x");
     setText(base + "\\Parent\\Child", "C", "x");
     record_tool::RegistryKey test = key(testKey.substr(9).c_str(), 0);
@@ -256,6 +259,7 @@ class MixedInstall : public ::testing::Test {
     addValue(deleted, "Gone", 1);
     record_tool::RegistryKey keptFlag = key("KeptFlag", 0);
     addValue(keptFlag, "V", 1);
+    addValue(keptFlag, kOddName, 2);
     record_tool::RegistryKey parent = key("Parent", 1);
     parent.subkeys.push_back(key("Child", 1));
     record_tool::RegistryKey missing = key("Missing", 1);
@@ -266,7 +270,7 @@ class MixedInstall : public ::testing::Test {
     m.registry.roots[1].subkeys.push_back(software);
     const std::string k = "HKEY_CURRENT_USER\\" + base;
     // In the record's order: a key, then its values, then its subkeys.
-    const char* registryVerdicts[][2] = {
+    const std::string registryVerdicts[][2] = {
         {"", "kept-by-flag"},
         {"|Top", "deleted"},
         {"\\Deleted", "deleted"},
@@ -276,24 +280,30 @@ class MixedInstall : public ::testing::Test {
         {"\\Deleted|Gone", "missing"},
         {"\\KeptFlag", "kept-by-flag"},
         {"\\KeptFlag|V", "deleted"},
+        {"\\KeptFlag|" + std::string(kOddName), "kept-by-flag"},
         {"\\Stuck", "kept-by-subkeys"},
         {"\\Parent", "deleted"},
         {"\\Parent\\Child", "deleted"},
         {"\\Missing", "missing"},
         {"\\Missing\\Below", "not-reached"},
     };
-    for (auto& v : registryVerdicts) expect("registry", k + v[0], "verdict", v[1]);
+    for (auto& v : registryVerdicts) expect("registry", k + v[0], "verdict", v[1].c_str());
 
-    std::string exe;
-    ASSERT_EQ(record_tool::readFileBytes(kUninstaller, exe), record_tool::FileOk);
-    record_tool::RecordMasks masks = {{3, 7}, {5, 11}};
-    ASSERT_EQ(record_tool::writeInstalledCopy(installed, exe, record_tool::buildRecordText(m), masks),
-              record_tool::FileOk);
+    writeInstalled(m);
 
     // Held open without any sharing for the rest of the test.
     held = CreateFileA(at("mod\\holds_held\\held.txt").c_str(), GENERIC_READ, 0, nullptr,
                        OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  }
+
+  // The built uninstaller with the record of m, at `installed`.
+  void writeInstalled(const record_tool::Manifest& m) {
+    std::string exe;
+    ASSERT_EQ(record_tool::readFileBytes(kUninstaller, exe), record_tool::FileOk);
+    record_tool::RecordMasks masks = {{3, 7}, {5, 11}};
+    ASSERT_EQ(record_tool::writeInstalledCopy(installed, exe, record_tool::buildRecordText(m), masks),
+              record_tool::FileOk);
   }
 
   ProgramRun takePlan(const char* options) {

@@ -2,6 +2,8 @@
 // and a key the registry refuses shows as the probe that stops the run.
 #include "mixed_install.h"
 
+#include "plan_output.h"
+
 namespace {
 
 class UninstallPlan : public MixedInstall {};
@@ -38,6 +40,8 @@ TEST_F(UninstallPlan, RefusedKeyStopsTheRunAtTheProbe) {
   ASSERT_EQ(result, 1);
   EXPECT_TRUE(plan.probeRuns);
   EXPECT_TRUE(plan.probeStopsRun);
+  EXPECT_NE(uninstall_plan::planText(plan).find("The run stops before removing anything"),
+            std::string::npos);
   const std::string deleted = "HKEY_CURRENT_USER\\" + testKey + "\\Deleted";
   bool found = false;
   for (const uninstall_plan::RegistryPlanItem& item : plan.registry) {
@@ -53,6 +57,35 @@ TEST_F(UninstallPlan, RefusedKeyStopsTheRunAtTheProbe) {
   // A refused key marked for deletion stays, so the report lists it.
   EXPECT_NE(plan.failedRegistryKeys.find(deleted + "\r\n"), std::string::npos)
       << plan.failedRegistryKeys;
+}
+
+// A Registry section the walk cannot read whole: the plan ends at once,
+// says so, and still gives JSON that parses.
+TEST_F(UninstallPlan, DamagedRegistrySectionIsReportedAndEndsAtOnce) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"huge value count", std::string("\xff\xff\xff\xff", 4)},
+      {"name running to the end", std::string("\0\0\0\0\0\0\0\x01\0\0\0\x01Software", 20)},
+      {"cut inside the second root", std::string(12, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    record_tool::Manifest m;
+    m.productName = "Damaged registry";
+    m.registry.raw = true;
+    m.registry.rawBytes = c.bytes;
+    writeInstalled(m);
+    uninstall_plan::UninstallPlan plan;
+    ASSERT_EQ(uninstall_plan::takeUninstallPlan(installed.c_str(), plan), 1);
+    EXPECT_TRUE(plan.registryMalformed);
+    EXPECT_FALSE(plan.registryProblem.empty());
+    JsonValue json;
+    std::string problem;
+    EXPECT_TRUE(parseJson(uninstall_plan::planJson(plan), json, problem)) << problem;
+    EXPECT_TRUE(json["registry"]["malformed"].boolean);
+  }
 }
 
 }  // namespace

@@ -142,4 +142,18 @@ TEST_F(VersionResources, EveryProgramShowsProductVersionAndManifest) {
   }
 }
 
+// A program added later gets its resources in cmake/program_resources.cmake
+// and a line in the table above.
+TEST_F(VersionResources, EveryBuiltProgramIsInTheTable) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(programPath("*.exe").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    bool listed = false;
+    for (const Program& p : kPrograms) listed = listed || lstrcmpiA(p.file, found.cFileName) == 0;
+    EXPECT_TRUE(listed) << found.cFileName;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 }  // namespace

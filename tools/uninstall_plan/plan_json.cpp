@@ -205,6 +205,7 @@ std::string planJson(const UninstallPlan& plan) {
     j.member("runs", plan.runsPreUninstallProgram);
     j.close('}');
     j.member("anotherRunActive", plan.anotherRunActive);
+    j.member("stopsBeforeRemoval", stopsBeforeRemoval(plan));
     j.openMember("probe", '{');
     j.member("platformId", static_cast<unsigned long>(plan.platformId));
     j.member("runs", plan.probeRuns);

@@ -118,6 +118,12 @@ struct UninstallPlan {
   std::string detailsText;  // the details dialog's text for the lists
 };
 
+// True when a run now would stop before its first phase: another run for the
+// product holds its mutex, or the registry privilege check fails.
+inline bool stopsBeforeRemoval(const UninstallPlan& plan) {
+  return plan.anotherRunActive || plan.probeStopsRun;
+}
+
 }  // namespace uninstall_plan
 
 #endif

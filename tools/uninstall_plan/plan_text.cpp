@@ -179,6 +179,11 @@ void registry(const UninstallPlan& plan, Text& t) {
 
 void report(const UninstallPlan& plan, Text& t) {
   t.line("");
+  if (stopsBeforeRemoval(plan)) {
+    t.line("Final report: none. The run stops before removing anything; the lines above say");
+    t.line("what it would do once it gets past that.");
+    return;
+  }
   bool anyFailures = !plan.detailsText.empty();
   ByteBuffer final;
   buildFinalReport(anyFailures, final);

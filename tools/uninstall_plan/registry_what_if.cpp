@@ -28,6 +28,7 @@ RegistryAccess base;
 std::vector<KeyVisit> visitList;
 std::vector<OpenKey> openKeys;
 size_t refusedVisit = kNoVisit;      // last visit whose normal open was refused
+size_t closedVisit = kNoVisit;       // visit of the key closed last
 std::set<std::string> deletedKeys;   // folded full paths
 std::set<std::string> deletedValues; // folded key path, LF, folded name
 
@@ -53,8 +54,11 @@ std::string childPath(HKEY parent, const char* name) {
   return path + "\\" + name;
 }
 
+// The walker closes a marked key right before it deletes it by name, so the
+// key closed last is nearly always the one asked for.
 size_t latestVisit(const std::string& path) {
   std::string key = folded(path);
+  if (closedVisit != kNoVisit && folded(visitList[closedVisit].path) == key) return closedVisit;
   for (size_t i = visitList.size(); i-- > 0;) {
     if (folded(visitList[i].path) == key) return i;
   }
@@ -107,6 +111,7 @@ LONG WINAPI whatIfOpen(HKEY parent, LPCSTR name, DWORD options, REGSAM mask, PHK
 LONG WINAPI whatIfClose(HKEY key) {
   for (size_t i = openKeys.size(); i-- > 0;) {
     if (openKeys[i].key == key) {
+      closedVisit = openKeys[i].visit;
       openKeys.erase(openKeys.begin() + i);
       break;
     }
@@ -177,6 +182,7 @@ RegistryWhatIf::RegistryWhatIf() {
   deletedKeys.clear();
   deletedValues.clear();
   refusedVisit = kNoVisit;
+  closedVisit = kNoVisit;
   for (size_t i = 0; i < kRootCount; ++i) {
     KeyVisit root = {};
     root.path = kRootNames[i];
