@@ -113,14 +113,6 @@ DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD metho
   return static_cast<DWORD>(open.position);
 }
 
-DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
-  ++folder.calls;
-  OpenFile& open = handleOf(file, "GetFileSize");
-  const uint64_t size = folder.files[open.key].bytes.size();
-  if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
-  return static_cast<DWORD>(size);
-}
-
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) {
   ++folder.calls;
   OpenFile& open = handleOf(file, "ReadFile");
