@@ -211,6 +211,10 @@ std::string planJson(const UninstallPlan& plan) {
     j.member("runs", plan.probeRuns);
     j.member("stopsRun", plan.probeStopsRun);
     j.close('}');
+    j.openMember("selfDeletion", '{');
+    j.member("deferredDelete", plan.deferredDeleteAccepted);
+    j.member("wininitFallback", !plan.deferredDeleteAccepted);
+    j.close('}');
     shared(plan, j);
     backups(plan, j);
     files(plan, j);

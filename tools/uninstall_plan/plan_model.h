@@ -109,6 +109,11 @@ struct UninstallPlan {
   bool probeRuns;
   bool probeStopsRun;
 
+  // Self-deletion: whether the system's deferred delete would be taken
+  // (an NT-family system that lets this user write its pending list);
+  // otherwise the entry goes into wininit.ini.
+  bool deferredDeleteAccepted;
+
   // The failure lists a silent run would end with, and what a Yes to the
   // backup question would add to failedFiles.
   std::string failedFiles;

@@ -177,6 +177,19 @@ void registry(const UninstallPlan& plan, Text& t) {
   }
 }
 
+void selfDeletion(const UninstallPlan& plan, Text& t) {
+  t.line("");
+  if (plan.deferredDeleteAccepted) {
+    t.line("Self-deletion (unless /NOREMOVE): the system deletes the uninstaller at its next start.");
+  } else if (plan.platformId == VER_PLATFORM_WIN32_NT) {
+    t.line("Self-deletion (unless /NOREMOVE): the system would refuse the deferred delete to this");
+    t.line("user; the entry goes into wininit.ini, which this system never reads: the uninstaller");
+    t.line("stays.");
+  } else {
+    t.line("Self-deletion (unless /NOREMOVE): the entry goes into wininit.ini.");
+  }
+}
+
 void report(const UninstallPlan& plan, Text& t) {
   t.line("");
   if (stopsBeforeRemoval(plan)) {
@@ -211,6 +224,7 @@ std::string planText(const UninstallPlan& plan) {
   backups(plan, t);
   files(plan, t);
   registry(plan, t);
+  selfDeletion(plan, t);
   report(plan, t);
   return t.out;
 }

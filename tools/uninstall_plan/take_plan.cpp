@@ -25,6 +25,18 @@ bool mutexExists(const ByteBuffer& productName) {
   return error == ERROR_ACCESS_DENIED;
 }
 
+// The deferred delete is kept in this value's key; writing it takes an
+// administrator on Windows. Opening the key for writing changes nothing.
+bool pendingListWritable() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
+                    KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  RegCloseKey(key);
+  return true;
+}
+
 std::string bufferText(const ByteBuffer& buffer) {
   if (buffer.length == 0) return std::string();
   return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
@@ -63,6 +75,7 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
   plan.platformId = platformIdQuery();
   plan.probeRuns = registryProbeNeeded(plan.platformId, registrySection);
   plan.probeStopsRun = plan.probeRuns && probeRegistryAccess(registrySection) != 1;
+  plan.deferredDeleteAccepted = plan.platformId == VER_PLATFORM_WIN32_NT && pendingListWritable();
 
   clearFailureLists();
   PlannedFiles files;
