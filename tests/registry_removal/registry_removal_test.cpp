@@ -317,6 +317,8 @@ TEST_F(RegistryRemoval, FlagsDecideWhatIsDeleted) {
       {"unlisted values do not keep a marked key", {1, "Case", {}, {}}, {"A", "B"}, false, {}},
       {"default value", {0, "Case", {{"", 1}}, {}}, {"", "A"}, true, {"A"}},
       {"marked value that is not there", {1, "Case", {{"Gone", 1}}, {}}, {}, false, {}},
+      // An empty name would open Case itself and delete it through its own handle.
+      {"empty key name acts on nothing", {0, "Case", {}, {{1, "", {{"A", 1}}, {}}}}, {"A"}, true, {"A"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
