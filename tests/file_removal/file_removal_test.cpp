@@ -237,6 +237,42 @@ TEST_F(FileRemovalTest, DirectoriesPhase) {
   }
 }
 
+// Only the read-only bit goes; the other bits are written back as they were
+// read (Wine reports the archive bit on every file).
+TEST_F(FileRemovalTest, ClearReadOnlyKeepsTheOtherAttributes) {
+  struct Case {
+    const char* name;
+    DWORD set;
+    bool wasSet;
+  };
+  const Case cases[] = {
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, true},
+      {"read-only alone", FILE_ATTRIBUTE_READONLY, true},
+      {"hidden, not read-only", FILE_ATTRIBUTE_HIDDEN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int ifSet = 0; ifSet < 2; ++ifSet) {
+      std::string path = at("@f.txt");
+      makeFile("f.txt");
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.set));
+      DWORD before = GetFileAttributesA(path.c_str());
+      if (ifSet) {
+        EXPECT_EQ(clearReadOnlyIfSet(path.c_str()), c.wasSet);
+      } else {
+        clearReadOnly(path.c_str());
+      }
+      EXPECT_EQ(GetFileAttributesA(path.c_str()), before & ~1u)
+          << (ifSet ? "clearReadOnlyIfSet" : "clearReadOnly") << ", before " << before;
+      emptyFolder();
+    }
+  }
+  // A path that does not exist: nothing to read, nothing written.
+  clearReadOnly(at("@none.txt").c_str());
+  EXPECT_FALSE(clearReadOnlyIfSet(at("@none.txt").c_str()));
+  EXPECT_FALSE(exists(at("@none.txt")));
+}
+
 // Enough failures to grow the gathered lines well past their first block:
 // the list must still receive exactly the lines, in order.
 TEST_F(FileRemovalTest, ManyFailuresAreListedInOrder) {
