@@ -6,26 +6,36 @@
 # uninstaller ("/SILENT /NOREMOVE"), a bare floor (one DeleteFileA per file,
 # one RemoveDirectoryA per folder) and a listed-calls floor (per item the
 # attributes read and written back, then the delete). A run in which every
-# listed file fails is timed as well. Everything happens in a throwaway Wine
+# listed file fails is timed as well. Then K registry keys under
+# HKEY_CURRENT_USER (each with a value) are removed by the uninstaller, by a
+# bare floor (one RegDeleteKeyA per key) and by a floor that makes the calls
+# of the probe and of the real pass. Everything happens in a throwaway Wine
 # prefix in the build folder.
-# Environment: BENCH_SIZES (default "1000 10000 50000"), BENCH_ROUNDS
-# (default 5), BUILD_DIR.
+# Environment: BENCH_SIZES (default "1000 10000 50000"), BENCH_KEYS (default
+# "100 1000"), BENCH_ROUNDS (default 5), BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 sizes=${BENCH_SIZES:-"1000 10000 50000"}
+key_counts=${BENCH_KEYS:-"100 1000"}
 rounds=${BENCH_ROUNDS:-5}
 per_folder=500
 
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" &&
+       cmake --build "$build" -j "$(nproc)"; } >"$build/bench-build.log" 2>&1; then
+  tail -30 "$build/bench-build.log" >&2
+  echo "bench: the build failed (whole log: $build/bench-build.log)" >&2
+  exit 1
+fi
 
 uninstaller=$build/bin/uninstaller.exe
 recordtool=$build/bin/recordtool.exe
 starter=$build/test-bin/bench_starter.exe
 floor=$build/test-bin/bench_floor.exe
-for f in "$uninstaller" "$recordtool" "$starter" "$floor"; do
+registry_floor=$build/test-bin/bench_registry_floor.exe
+for f in "$uninstaller" "$recordtool" "$starter" "$floor" "$registry_floor"; do
   [ -f "$f" ] || { echo "bench: $f is missing" >&2; exit 1; }
 done
 
@@ -185,6 +195,46 @@ for n in $sizes; do
   rm -rf "$base"
 done
 
+# Registry keys: HKEY_CURRENT_USER\Software\VeltraBench<K> and K keys below
+# it, each with the value "v", all marked for deletion. Made afresh before
+# every run; K = 0 times the programs with the parent key alone.
+reg_results=$work/reg_results.txt
+: > "$reg_results"
+reg_programs=(uninstaller bare walk)
+for k in 0 $key_counts; do
+  mod=reg$k
+  base="Software\\VeltraBench$k"
+  mkdir -p "$work/$mod"
+  {
+    printf 'product = Bench %s\nShared:\nBackups:\nFiles:\nDirectories:\nRegistry:\n' "$mod"
+    printf 'key HKEY_CURRENT_USER\\%s delete\n' "$base"
+    awk -v k="$k" -v b="$base" 'BEGIN { for (i = 0; i < k; i++) printf "key HKEY_CURRENT_USER\\%s\\key%04d delete\n  value v delete\n", b, i }'
+  } > "$work/$mod/manifest.txt"
+  pack "$work/$mod/manifest.txt" "$work/$mod/uninstall.exe"
+  : > "$work/$mod/times"
+  for r in $(seq "$rounds"); do
+    for j in 0 1 2; do
+      p=${reg_programs[$(( (r + j) % 3 ))]}
+      wine "$registry_floor" make "$k" "$base" </dev/null >/dev/null 2>&1 || { echo "bench: cannot make $k keys" >&2; exit 1; }
+      case $p in
+        uninstaller) t=$(timed "$(winpath "$work/$mod/uninstall.exe")" /SILENT /NOREMOVE) || exit 1 ;;
+        bare) t=$(timed "$(winpath "$registry_floor")" bare "$k" "$base") || exit 1 ;;
+        walk) t=$(timed "$(winpath "$registry_floor")" walk "$k" "$base") || exit 1 ;;
+      esac
+      if wine reg query "HKCU\\$base" </dev/null >/dev/null 2>&1; then
+        echo "bench: $p left HKCU\\$base behind" >&2
+        exit 1
+      fi
+      echo "$p $t" >> "$work/$mod/times"
+    done
+  done
+  row="$k"
+  for p in "${reg_programs[@]}"; do
+    row="$row $(awk -v p="$p" '$1 == p { print $2 }' "$work/$mod/times" | median)"
+  done
+  echo "$row" >> "$reg_results"
+done
+
 # Columns of results.txt: N, installed size, medians of the uninstaller,
 # bare floor and listed-calls floor, the uninstaller's peak working set and
 # peak private bytes. The row N=0 is the programs' start and end alone; the
@@ -208,6 +258,16 @@ awk -v u0="$(awk 'NR == 1 { print $3 }' "$results")" \
   '{ printf "%7d %11.1f %9.1f %7.3f %10.4f\n", $1, $2, $3, $2 / $3, ($2 - u0) / $1 }' "$fail_results"
 echo
 
+echo "Registry keys removed (median of $rounds runs each, ms; per key: (t(K) - t(0)) / K):"
+printf '%7s %11s %9s %9s %7s %7s %10s %10s\n' K uninstaller bare walk "u/bare" "u/walk" "u ms/key" "walk/key"
+awk 'NR == 1 { u0 = $2; b0 = $3; w0 = $4 }
+{
+  k = $1; u = $2; b = $3; w = $4
+  if (k == 0) { upk = "-"; wpk = "-" } else { upk = sprintf("%.4f", (u - u0) / k); wpk = sprintf("%.4f", (w - w0) / k) }
+  printf "%7d %11.1f %9.1f %9.1f %7.3f %7.3f %10s %10s\n", k, u, b, w, u / b, u / w, upk, wpk
+}' "$reg_results"
+echo
+
 # The targets.
 status=0
 check() { if [ "$2" = 1 ]; then echo "ok:     $1"; else echo "MISSED: $1"; status=1; fi; }
@@ -227,10 +287,17 @@ done < "$results"
 # the last line and succeeds when it is within 15%.
 flat() {
   awk -v what="$2" 'NR == 1 { first = ($3 - $2) / $1; n1 = $1 } { last = ($3 - $2) / $1; nl = $1 }
-    END { r = last / first; printf "%s: time per file %d -> %d changes by x%.3f", what, n1, nl, r; exit !(r <= 1.15 && r >= 1 / 1.15) }' "$1"
+    END { r = last / first; printf "%s: time per item %d -> %d changes by x%.3f", what, n1, nl, r; exit !(r <= 1.15 && r >= 1 / 1.15) }' "$1"
 }
 awk 'NR == 1 { t0 = $3 } NR > 1 { print $1, t0, $3 }' "$results" > "$work/flat_removal.txt"
 awk -v t0="$(awk 'NR == 1 { print $3 }' "$results")" '{ print $1, t0, $2 }' "$fail_results" > "$work/flat_fail.txt"
 if line=$(flat "$work/flat_removal.txt" "removal"); then check "$line (within 15%)" 1; else check "$line (within 15%)" 0; fi
 if line=$(flat "$work/flat_fail.txt" "all failing"); then check "$line (within 15%)" 1; else check "$line (within 15%)" 0; fi
+while read -r k u b w; do
+  [ "$k" -gt 0 ] || continue
+  check "K=$k: uninstaller at most 1.10 x the probe-and-walk floor ($(awk -v u="$u" -v w="$w" 'BEGIN { printf "%.3f", u / w }'))" \
+    "$(awk -v u="$u" -v w="$w" 'BEGIN { print (u <= 1.10 * w) ? 1 : 0 }')"
+done < "$reg_results"
+awk 'NR == 1 { t0 = $2 } NR > 1 { print $1, t0, $2 }' "$reg_results" > "$work/flat_registry.txt"
+if line=$(flat "$work/flat_registry.txt" "registry"); then check "$line (within 15%)" 1; else check "$line (within 15%)" 0; fi
 exit $status

@@ -8,7 +8,7 @@
 //         probe's open and close, then the real pass's open, value delete,
 //         subkey enumeration, close and key delete; KEY opened and handled
 //         the same way around them.
-// Prints how many keys could not be made or removed.
+// Prints how many keys could not be made or removed; exit code 0 when none.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -124,5 +124,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   printf("not done: %d\n", failures);
-  return failures == 0 ? 1 : 3;
+  return failures == 0 ? 0 : 3;
 }
