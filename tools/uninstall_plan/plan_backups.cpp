@@ -4,7 +4,6 @@
 
 #include "phases/backup_lines.h"
 #include "phases/backups.h"
-#include "phases/file_removal.h"
 
 namespace uninstall_plan {
 
@@ -14,14 +13,14 @@ std::string lineText(const ByteBuffer& line) {
 }
 
 void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
-  plan.backupsActedOn = section.length > 2;
+  plan.backupsActedOn = backupsSectionActsAtAll(section);
   if (!plan.backupsActedOn) return;
   ByteBuffer line;
   BackupEntry entry;
   int32_t cursor = 0;
   while (section.isValidIndex(cursor)) {
     section.readLine(&cursor, line, false);
-    if (!namesAnItem(line)) continue;
+    if (!describesABackup(line)) continue;
     splitBackupLine(line, entry);
     BackupPlanItem item = {};
     item.line = lineText(line);

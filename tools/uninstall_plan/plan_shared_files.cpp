@@ -12,9 +12,6 @@ namespace uninstall_plan {
 
 namespace {
 
-// The phase reads and writes the counts, so it needs both.
-const REGSAM kCountAccess = KEY_READ | KEY_WRITE;
-
 // A count as an earlier line of the same run leaves it.
 struct NotedCount {
   bool deleted;
@@ -27,7 +24,7 @@ void planSharedFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPl
   plan.sharedKeyOpens = false;
   if (section.length == 0) return;
   HKEY key = nullptr;
-  plan.sharedKeyOpens = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kCountAccess,
+  plan.sharedKeyOpens = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kSharedCountAccess,
                                       &key) == ERROR_SUCCESS;
   if (!plan.sharedKeyOpens) {
     // Without the key the phase does nothing; the counts are still shown

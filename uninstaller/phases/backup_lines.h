@@ -9,6 +9,12 @@
 
 #include <stdint.h>
 
+// A section of 2 bytes or less asks nothing and does nothing.
+inline bool backupsSectionActsAtAll(const ByteBuffer& section) { return section.length > 2; }
+
+// Lines shorter than 3 bytes describe no backup.
+inline bool describesABackup(const ByteBuffer& line) { return line.length >= 3; }
+
 // One backup line: six TAB-separated fields.
 struct BackupEntry {
   ByteBuffer backupPath;

@@ -11,9 +11,6 @@ const char kBackupsQuestion[] =
     "installation. Do you want to restore these backups? (This is recommended if the program "
     "has caused malicious functionality.)";
 
-// Lines shorter than this describe no backup.
-const uint32_t kShortestLine = 3;
-
 // Calls act(entry) for every backup line of the section.
 template <typename Action>
 void forEachBackup(const ByteBuffer& section, Action act) {
@@ -22,7 +19,7 @@ void forEachBackup(const ByteBuffer& section, Action act) {
   int32_t cursor = 0;
   while (section.isValidIndex(cursor)) {
     section.readLine(&cursor, line, false);
-    if (line.length < kShortestLine) continue;
+    if (!describesABackup(line)) continue;
     splitBackupLine(line, entry);
     act(entry);
   }
@@ -88,7 +85,7 @@ void discardBackupCopies(const ByteBuffer& backupsSection) {
 }
 
 void restoreBackups(const ByteBuffer& backupsSection, bool silent, HWND progressWindow) {
-  if (backupsSection.length <= 2) return;
+  if (!backupsSectionActsAtAll(backupsSection)) return;
   bool restore = !silent && MessageBoxA(progressWindow, kBackupsQuestion, kBackupsCaption,
                                         MB_YESNO) == IDYES;
   if (restore) {

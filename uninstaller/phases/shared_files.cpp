@@ -10,9 +10,6 @@ const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Sha
 
 namespace {
 
-// KEY_READ | KEY_WRITE: the counts are read and written back.
-const REGSAM kCountAccess = 0x2001F;
-
 // Larger than any count the phase can read, as a number or as decimal text.
 const DWORD kCountDataSize = 64;
 
@@ -61,7 +58,7 @@ void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progr
   if (sharedSection.length == 0) return;
   SharedAnswers answers = {silent, false};
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kCountAccess, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kSharedCountAccess, &key) != ERROR_SUCCESS) {
     return;
   }
 

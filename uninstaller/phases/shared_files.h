@@ -13,6 +13,9 @@
 // file's full path.
 extern const char kSharedDllsKey[];
 
+// KEY_READ | KEY_WRITE: the phase reads the counts and writes them back.
+const REGSAM kSharedCountAccess = 0x2001F;
+
 // For each line (a full path, empty lines included) of the section: a count
 // of 2 or more goes down by one; a file with count 0 or 1, or with no count,
 // is removed or kept at count 0, by the answer to dialog 105 (owned by
