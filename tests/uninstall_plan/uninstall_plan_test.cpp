@@ -88,4 +88,28 @@ TEST_F(UninstallPlan, DamagedRegistrySectionIsReportedAndEndsAtOnce) {
   }
 }
 
+// What the run would stop at once for, the plan says and ends with 1.
+TEST_F(UninstallPlan, UnreadableRecordIsToldAndEndsWithOne) {
+  const struct {
+    const char* name;
+    std::string path;
+    const char* record;
+  } cases[] = {
+      {"plain uninstaller without a record", kUninstaller, "corrupt"},
+      {"no such file", at("missing.exe"), "cannot-open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = runProgram("\"" + kPlanTool + "\" \"" + c.path + "\" --json",
+                                at("plan_output.txt"), kDeadline);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1u);
+    JsonValue plan;
+    std::string problem;
+    ASSERT_TRUE(parseJson(run.out, plan, problem)) << problem << "\n" << run.out;
+    EXPECT_EQ(plan["record"].text, c.record);
+    EXPECT_EQ(plan["shared"].kind, JsonValue::Null) << "nothing planned";
+  }
+}
+
 }  // namespace

@@ -151,7 +151,8 @@ TEST_F(VersionResources, EveryBuiltProgramIsInTheTable) {
   do {
     bool listed = false;
     for (const Program& p : kPrograms) listed = listed || lstrcmpiA(p.file, found.cFileName) == 0;
-    EXPECT_TRUE(listed) << found.cFileName;
+    EXPECT_TRUE(listed) << found.cFileName
+                        << ": give it resources in cmake/program_resources.cmake and a line above";
   } while (FindNextFileA(search, &found));
   FindClose(search);
 }

@@ -98,6 +98,7 @@ const char* countReadingToken(int reading) {
 void shared(const UninstallPlan& plan, Json& j) {
   j.openMember("shared", '{');
   j.member("countsOpen", plan.sharedKeyOpens);
+  j.member("countsOpenError", static_cast<unsigned long>(plan.sharedKeyError));
   j.openMember("items", '[');
   for (const SharedPlanItem& item : plan.shared) {
     j.openItem();

@@ -94,6 +94,7 @@ struct UninstallPlan {
   bool anotherRunActive; // the product's mutex exists now
 
   bool sharedKeyOpens;   // SharedDLLs opens for reading and writing
+  LONG sharedKeyError;   // why it does not
   std::vector<SharedPlanItem> shared;
   bool backupsActedOn;   // the Backups section is longer than 2 bytes
   std::vector<BackupPlanItem> backups;

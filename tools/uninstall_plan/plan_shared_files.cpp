@@ -24,8 +24,8 @@ void planSharedFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPl
   plan.sharedKeyOpens = false;
   if (section.length == 0) return;
   HKEY key = nullptr;
-  plan.sharedKeyOpens = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kSharedCountAccess,
-                                      &key) == ERROR_SUCCESS;
+  plan.sharedKeyError = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kSharedCountAccess, &key);
+  plan.sharedKeyOpens = plan.sharedKeyError == ERROR_SUCCESS;
   if (!plan.sharedKeyOpens) {
     // Without the key the phase does nothing; the counts are still shown
     // when they can be read.

@@ -3,6 +3,7 @@
 
 #include "phases/file_removal.h"
 #include "phases/shared_count.h"
+#include "phases/shared_files.h"
 #include "record/uninstall_record.h"
 #include "run/run_texts.h"
 
@@ -68,8 +69,9 @@ void sharedFiles(const UninstallPlan& plan, Text& t) {
     return;
   }
   if (!plan.sharedKeyOpens) {
-    t.line("  The use counts cannot be opened for writing: the phase is skipped and every");
-    t.line("  shared file stays.");
+    t.line("  The use counts (HKLM\\" + std::string(kSharedDllsKey) + ") cannot be opened for");
+    t.line("  reading and writing (" + errorText(plan.sharedKeyError) + "): the phase is skipped");
+    t.line("  and every shared file stays.");
   }
   for (const SharedPlanItem& item : plan.shared) {
     t.line("  " + item.path);
