@@ -7,11 +7,6 @@
 
 namespace uninstall_plan {
 
-std::string lineText(const ByteBuffer& line) {
-  if (line.length == 0) return std::string();
-  return std::string(reinterpret_cast<const char*>(line.data), line.length);
-}
-
 void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
   plan.backupsActedOn = backupsSectionActsAtAll(section);
   if (!plan.backupsActedOn) return;

@@ -23,8 +23,11 @@ void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPl
 // nothing, and the privilege probe against the registry as it is.
 void planRegistry(const ByteBuffer& section, UninstallPlan& plan);
 
-// Text of a section line as a string, NUL bytes and all.
-std::string lineText(const ByteBuffer& line);
+// The bytes of a buffer (a section line, a list) as a string.
+inline std::string lineText(const ByteBuffer& line) {
+  if (line.length == 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(line.data), line.length);
+}
 
 }  // namespace uninstall_plan
 

@@ -37,11 +37,6 @@ bool pendingListWritable() {
   return true;
 }
 
-std::string bufferText(const ByteBuffer& buffer) {
-  if (buffer.length == 0) return std::string();
-  return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
-}
-
 // The failure lists are the phases' program-wide ones; a plan starts them
 // empty.
 void clearFailureLists() {
@@ -61,9 +56,9 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
 
   HeaderFields header;
   readHeaderLine(recordText, header);
-  plan.productName = bufferText(header.productName);
-  plan.preUninstallMode = bufferText(header.preUninstallMode);
-  plan.preUninstallProgram = bufferText(header.preUninstallProgram);
+  plan.productName = lineText(header.productName);
+  plan.preUninstallMode = lineText(header.preUninstallMode);
+  plan.preUninstallProgram = lineText(header.preUninstallProgram);
   plan.runsPreUninstallProgram =
       wantsPreUninstallProgram(header.preUninstallMode, header.preUninstallProgram);
   plan.anotherRunActive = mutexExists(header.productName);
@@ -85,12 +80,12 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
   planDirectories(sections.directoriesSection, files, plan);
   planRegistry(registrySection, plan);
 
-  plan.failedFiles = bufferText(failedFiles);
-  plan.failedDirectories = bufferText(failedDirectories);
-  plan.failedRegistryKeys = bufferText(failedRegistryKeys);
+  plan.failedFiles = lineText(failedFiles);
+  plan.failedDirectories = lineText(failedDirectories);
+  plan.failedRegistryKeys = lineText(failedRegistryKeys);
   ByteBuffer details;
   buildDetailsText(failedFiles, failedDirectories, failedRegistryKeys, details);
-  plan.detailsText = bufferText(details);
+  plan.detailsText = lineText(details);
   clearFailureLists();
   return RecordRead;
 }
