@@ -20,6 +20,9 @@ TEST_F(UninstallPlan, TakingThePlanChangesNothing) {
   JsonValue plan;
   std::string problem;
   EXPECT_TRUE(parseJson(json.out, plan, problem)) << problem << "\n" << json.out;
+  // Both forms say the same: the plain one ends like the details dialog.
+  ASSERT_FALSE(plan["details"].text.empty());
+  EXPECT_NE(text.out.find(plan["details"].text), std::string::npos) << text.out;
   EXPECT_EQ(machineState(), before);
 }
 

@@ -3,6 +3,8 @@
 #include "plan_output.h"
 #include "take_plan.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     fputs(kUsage, stderr);
     return ExitUsage;
   }
+  // The texts carry their own CR LF; a text-mode stream would double the CR.
+  _setmode(_fileno(stdout), _O_BINARY);
   uninstall_plan::UninstallPlan plan;
   int result = uninstall_plan::takeUninstallPlan(path, plan);
   std::string text = json ? uninstall_plan::planJson(plan) : uninstall_plan::planText(plan);
