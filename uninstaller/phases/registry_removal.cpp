@@ -98,7 +98,7 @@ void dropLastName(PointerList* keyPath, const char* keyName) {
 
 // Only subkeys keep a marked key alive: values not listed go with it. The
 // key is closed before it is deleted by name through its parent.
-void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList& keyPath) {
+void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList* keyPath) {
   char firstSubkey[subkeyNameSize];
   DWORD nameLength = subkeyNameSize;
   LONG found = registryAccess.enumerateKey(key, 0, firstSubkey, &nameLength, nullptr, nullptr,
@@ -108,7 +108,7 @@ void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList
   // take the subkeys along where RegDeleteKeyA deletes whole trees (9x).
   bool hasSubkey = found == ERROR_SUCCESS || found == ERROR_MORE_DATA;
   if (hasSubkey || registryAccess.deleteKey(parent, keyName) != ERROR_SUCCESS) {
-    recordFailedKey(keyPath);
+    if (keyPath) recordFailedKey(*keyPath);
   }
 }
 
@@ -151,13 +151,13 @@ int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Re
     result = skipKeyBlock(section, cursor);
   } else {
     int nested = walkKeyBlock(key, section, cursor, pass, keyPath);
-    if (nested == RegistryWalkCutShort || pass == RegistryProbePass || !keyIsMarked(keyFlag)) {
-      registryAccess.closeKey(key);
-      result = nested == RegistryWalkCutShort || pass == RegistryProbePass ? nested
-                                                                           : RegistryWalkDone;
-    } else {
-      deleteIfEmpty(parent, key, keyName, *keyPath);
+    if (nested != RegistryWalkCutShort && pass == RegistryRealPass && keyIsMarked(keyFlag)) {
+      deleteIfEmpty(parent, key, keyName, keyPath);  // closes the key
       result = RegistryWalkDone;
+    } else {
+      registryAccess.closeKey(key);
+      // In the real pass a denial below ends only the nested block.
+      result = pass == RegistryProbePass || nested == RegistryWalkCutShort ? nested : RegistryWalkDone;
     }
   }
   dropLastName(keyPath, keyName);

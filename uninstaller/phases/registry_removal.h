@@ -55,7 +55,8 @@ int probeRegistryAccess(const ByteBuffer& registrySection);
 
 // Walks one block whose values and subkeys belong to `parent` and leaves the
 // cursor at the block's end (at the section's end when it is cut short).
-// keyPath is required in the real pass and unused (may be null) in the probe.
+// keyPath (the names from the root down to parent) lets the real pass record
+// the keys that stay; the probe passes null.
 // In the real pass a denied entry ends only this block: the rest of it is
 // read over untouched and the result is RegistryWalkDenied.
 int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
