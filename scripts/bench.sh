@@ -276,9 +276,9 @@ while read -r n size u b l ws private; do
   [ "$n" -gt 0 ] || continue
   check "N=$n: uninstaller at most 1.10 x bare floor ($(awk -v u="$u" -v b="$b" 'BEGIN { printf "%.3f", u / b }'))" \
     "$(awk -v u="$u" -v b="$b" 'BEGIN { print (u <= 1.10 * b) ? 1 : 0 }')"
-  if [ "$private" -gt 0 ]; then
-    check "N=$n: peak private bytes at most 4 x installed size + 8 MB" \
-      "$(awk -v m="$private" -v s="$size" 'BEGIN { print (m <= 4 * s + 8 * 1048576) ? 1 : 0 }')"
+  if [ "$ws" -gt 0 ]; then
+    check "N=$n: peak working set at most 4 x installed size + 8 MB" \
+      "$(awk -v m="$ws" -v s="$size" 'BEGIN { print (m <= 4 * s + 8 * 1048576) ? 1 : 0 }')"
   else
     echo "note:   N=$n: Wine did not tell the peak memory"
   fi
