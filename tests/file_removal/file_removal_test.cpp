@@ -273,6 +273,20 @@ TEST_F(FileRemovalTest, ClearReadOnlyKeepsTheOtherAttributes) {
   EXPECT_FALSE(exists(at("@none.txt")));
 }
 
+BOOL WINAPI failWithoutCode(LPCSTR) {
+  SetLastError(0);
+  return FALSE;
+}
+
+// A removal that fails without setting an error code has still failed: the
+// item must be listed, not counted as removed.
+TEST_F(FileRemovalTest, FailureWithoutErrorCodeIsNotARemoval) {
+  makeFile("a.txt");
+  DWORD error = removeItem(at("@a.txt").c_str(), failWithoutCode);
+  EXPECT_NE(error, 0u);
+  EXPECT_EQ(removalOutcome(error), ItemNotRemoved);
+}
+
 // Enough failures to grow the gathered lines well past their first block:
 // the list must still receive exactly the lines, in order.
 TEST_F(FileRemovalTest, ManyFailuresAreListedInOrder) {

@@ -26,15 +26,26 @@ void removeListedItems(const ByteBuffer& section, RemoveCall remove, ByteBuffer&
 
 }  // namespace
 
+namespace {
+
+// The last error of a failed call; a failure that left no code is still a
+// failure, never a removal.
+DWORD failureCode() {
+  DWORD error = GetLastError();
+  return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+}  // namespace
+
 DWORD removeItem(const char* path, RemoveCall remove) {
   if (remove(path)) return 0;
-  DWORD error = GetLastError();
+  DWORD error = failureCode();
   // Whatever the error, a set read-only bit is cleared before it is judged:
   // clearing it first and then removing would have left the same state,
   // even for an item that is held open and so stays.
   if (!clearReadOnlyIfSet(path)) return error;
   if (remove(path)) return 0;
-  return GetLastError();
+  return failureCode();
 }
 
 void removeFiles(const ByteBuffer& filesSection) {

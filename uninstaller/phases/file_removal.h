@@ -40,7 +40,7 @@ inline int removalOutcome(DWORD lastError) {
 typedef BOOL(WINAPI* RemoveCall)(LPCSTR path);
 
 // Removes one item with `remove` (DeleteFileA or RemoveDirectoryA) and
-// returns 0, or the error of the last attempt. The files and attributes it
+// returns 0, or the error of the last attempt (never 0 for a failure). The files and attributes it
 // leaves are those of clearing the read-only bit and then removing: the bit
 // is looked at only when the first attempt fails, and when it was set it is
 // cleared and the removal tried once more.
