@@ -12,13 +12,14 @@
 # of the probe and of the real pass. Everything happens in a throwaway Wine
 # prefix in the build folder.
 # Environment: BENCH_SIZES (default "1000 10000 50000"), BENCH_KEYS (default
-# "100 1000"), BENCH_ROUNDS (default 5), BUILD_DIR.
+# "100 1000"), BENCH_ROUNDS (default 9: the machine is shared, and fewer
+# runs leave medians that move by 10% from one run to the next), BUILD_DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 sizes=${BENCH_SIZES:-"1000 10000 50000"}
 key_counts=${BENCH_KEYS:-"100 1000"}
-rounds=${BENCH_ROUNDS:-5}
+rounds=${BENCH_ROUNDS:-9}
 per_folder=500
 
 bash "$root/scripts/setup.sh"
