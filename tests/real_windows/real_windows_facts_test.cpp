@@ -14,10 +14,13 @@ namespace {
 // redirection, so the record's paths and keys reach what they name.
 TEST(RealWindowsFacts, NoWow64RedirectionHere) {
   typedef BOOL(WINAPI * IsWow64)(HANDLE, PBOOL);
-  IsWow64 isWow64 = reinterpret_cast<IsWow64>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process"));
+  // Through void*: a FARPROC has no parameters of its own to convert.
+  IsWow64 isWow64 = reinterpret_cast<IsWow64>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
   BOOL underWow64 = FALSE;
-  if (isWow64) ASSERT_TRUE(isWow64(GetCurrentProcess(), &underWow64));
+  if (isWow64) {
+    ASSERT_TRUE(isWow64(GetCurrentProcess(), &underWow64));
+  }
   EXPECT_FALSE(underWow64);
 }
 
