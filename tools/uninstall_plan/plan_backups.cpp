@@ -10,13 +10,7 @@ namespace uninstall_plan {
 void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
   plan.backupsActedOn = backupsSectionActsAtAll(section);
   if (!plan.backupsActedOn) return;
-  ByteBuffer line;
-  BackupEntry entry;
-  int32_t cursor = 0;
-  while (section.isValidIndex(cursor)) {
-    section.readLine(&cursor, line, false);
-    if (!describesABackup(line)) continue;
-    splitBackupLine(line, entry);
+  forEachBackup(section, [&files, &plan](const ByteBuffer& line, BackupEntry& entry) {
     BackupPlanItem item = {};
     item.line = lineText(line);
     item.backupPath = lineText(entry.backupPath);
@@ -37,7 +31,7 @@ void planBackups(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& 
     item.discardError = predictFileDelete(item.backupPath, backup, false);
     if (item.discardError == 0) files.markRemoved(item.backupPath);
     plan.backups.push_back(item);
-  }
+  });
 }
 
 }  // namespace uninstall_plan

@@ -35,6 +35,21 @@ uint32_t parseDecimal(const uint8_t* bytes, uint32_t count);
 // whole remaining text. Field 6 is what remains.
 void splitBackupLine(const ByteBuffer& line, BackupEntry& entry);
 
+// Calls act(line, entry) for every line of the section that describes a
+// backup, with the line cut into its fields.
+template <typename Action>
+void forEachBackup(const ByteBuffer& section, Action act) {
+  ByteBuffer line;
+  BackupEntry entry;
+  int32_t cursor = 0;
+  while (section.isValidIndex(cursor)) {
+    section.readLine(&cursor, line, false);
+    if (!describesABackup(line)) continue;
+    splitBackupLine(line, entry);
+    act(line, entry);
+  }
+}
+
 // The sign of b - a over the four 16-bit parts, most significant first.
 int compareVersions(uint32_t aHigh, uint32_t aLow, uint32_t bHigh, uint32_t bLow);
 

@@ -11,20 +11,6 @@ const char kBackupsQuestion[] =
     "installation. Do you want to restore these backups? (This is recommended if the program "
     "has caused malicious functionality.)";
 
-// Calls act(entry) for every backup line of the section.
-template <typename Action>
-void forEachBackup(const ByteBuffer& section, Action act) {
-  ByteBuffer line;
-  BackupEntry entry;
-  int32_t cursor = 0;
-  while (section.isValidIndex(cursor)) {
-    section.readLine(&cursor, line, false);
-    if (!describesABackup(line)) continue;
-    splitBackupLine(line, entry);
-    act(entry);
-  }
-}
-
 }  // namespace
 
 int readFileVersion(const char* path, uint32_t* high, uint32_t* low) {
@@ -67,7 +53,7 @@ void observeTarget(const char* path, TargetState& state) {
 
 void restoreBackupCopies(const ByteBuffer& backupsSection) {
   FailureBatch failures(failedFiles);
-  forEachBackup(backupsSection, [&failures](BackupEntry& entry) {
+  forEachBackup(backupsSection, [&failures](const ByteBuffer&, BackupEntry& entry) {
     const char* backup = entry.backupPath.asText();
     const char* target = entry.targetPath.asText();
     TargetState state;
@@ -81,7 +67,7 @@ void restoreBackupCopies(const ByteBuffer& backupsSection) {
 }
 
 void discardBackupCopies(const ByteBuffer& backupsSection) {
-  forEachBackup(backupsSection, [](BackupEntry& entry) { DeleteFileA(entry.backupPath.asText()); });
+  forEachBackup(backupsSection, [](const ByteBuffer&, BackupEntry& entry) { DeleteFileA(entry.backupPath.asText()); });
 }
 
 void restoreBackups(const ByteBuffer& backupsSection, bool silent, HWND progressWindow) {
