@@ -52,8 +52,10 @@ void header(const UninstallPlan& plan, Text& t) {
   if (plan.anotherRunActive) {
     t.line("Another uninstaller for this product is running now: a run would stop at once.");
   }
-  if (!plan.probeRuns) {
-    t.line("Registry privilege check: not made on this system for this record.");
+  if (plan.platformId != VER_PLATFORM_WIN32_NT) {
+    t.line("Registry privilege check: none on a 9x-family system.");
+  } else if (!plan.probeRuns) {
+    t.line("Registry privilege check: none, the record lists no registry entries.");
   } else if (plan.probeStopsRun) {
     t.line("Registry privilege check: fails. The run would stop before removing anything.");
   } else {
