@@ -3,8 +3,8 @@
 # version; CTest runs it before and after those tests.
 #   scripts/wine-version-prefix.sh boot VERSION PREFIX   # win98, winxp, ... or default
 #   scripts/wine-version-prefix.sh stop PREFIX
-# The first boot makes the prefix (some 10 to 30 s); later ones only start its
-# server. DISPLAY, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
+# The first boot makes the prefix (about 12 s here); later ones only start
+# its server. DISPLAY, WINEDEBUG and WINEDLLOVERRIDES come from the caller.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"

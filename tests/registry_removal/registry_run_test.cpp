@@ -181,7 +181,8 @@ TEST_F(RegistryRun, PrivilegeCheckFollowsTheSystemFamily) {
 
   start("/SILENT /NOREMOVE");
   EXPECT_EQ(nt ? 0u : 1u, exitCode());
-  EXPECT_EQ(nt, test_keys::keyExists(below("Free"))) << "the removal ran on NT";
+  EXPECT_EQ(nt, test_keys::keyExists(below("Free")))
+      << "Free stays exactly where the check stops the run";
   EXPECT_TRUE(test_keys::keyExists(below("Locked")));
 }
 

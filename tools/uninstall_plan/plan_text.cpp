@@ -55,7 +55,7 @@ void header(const UninstallPlan& plan, Text& t) {
   if (plan.platformId != VER_PLATFORM_WIN32_NT) {
     t.line("Registry privilege check: none on a 9x-family system.");
   } else if (!plan.probeRuns) {
-    t.line("Registry privilege check: none, the record lists no registry entries.");
+    t.line("Registry privilege check: none, the record's Registry section is empty.");
   } else if (plan.probeStopsRun) {
     t.line("Registry privilege check: fails. The run would stop before removing anything.");
   } else {
