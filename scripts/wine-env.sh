@@ -12,8 +12,7 @@ wine_env_stop() {
   # stopped by the tests themselves).
   local prefix
   for prefix in "${wine_env_build:-/nonexistent}"/wineprefix-*/; do
-    [ -d "$prefix" ] || continue
-    WINEPREFIX=${prefix%/} wineserver -k </dev/null >/dev/null 2>&1 || true
+    [ -d "$prefix" ] && wine_env_stop_prefix "${prefix%/}"
   done
   if [ -n "${wine_env_xvfb_pid:-}" ]; then
     kill "$wine_env_xvfb_pid" 2>/dev/null || true
@@ -21,22 +20,27 @@ wine_env_stop() {
   fi
 }
 
+# Starts an Xvfb on a display number it picks itself (-displayfd: no race
+# with others starting displays at the same time) and exports DISPLAY.
 wine_env_start_display() {
-  local n
-  for n in $(seq 90 190); do
-    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    wine_env_xvfb_pid=$!
-    local i
-    for i in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X${n}" ] && { export DISPLAY=":$n"; return 0; }
-      kill -0 "$wine_env_xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$wine_env_xvfb_pid" 2>/dev/null || true
-    wine_env_xvfb_pid=
+  local ready i
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" </dev/null >/dev/null 2>&1 &
+  wine_env_xvfb_pid=$!
+  for i in $(seq 50); do
+    # The display's number, written once it accepts clients.
+    if [ -s "$ready" ]; then
+      export DISPLAY=":$(tr -dc 0-9 <"$ready")"
+      rm -f "$ready"
+      return 0
+    fi
+    kill -0 "$wine_env_xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "wine-env: no free X display" >&2
+  kill "$wine_env_xvfb_pid" 2>/dev/null || true
+  wine_env_xvfb_pid=
+  rm -f "$ready"
+  echo "wine-env: no X display" >&2
   return 1
 }
 
@@ -67,6 +71,23 @@ wine_env_boot_prefix() {
   fi
   wineserver -p </dev/null >/dev/null 2>&1 || true
   wineboot </dev/null >/dev/null 2>&1
+}
+
+# wine_env_stop_prefix PREFIX
+# Stops the prefix's server and the X display recorded beside it (a prefix
+# of its own display: see scripts/wine-version-prefix.sh).
+wine_env_stop_prefix() {
+  local prefix=$1
+  WINEPREFIX=$prefix wineserver -k </dev/null >/dev/null 2>&1 || true
+  if [ -f "$prefix/.xvfb-pid" ] && [ -f "$prefix/.display" ]; then
+    local pid
+    pid=$(cat "$prefix/.xvfb-pid")
+    # Only the Xvfb that was started for it, not a process that took its id.
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q '^Xvfb -displayfd '; then
+      kill "$pid" 2>/dev/null || true
+    fi
+  fi
+  rm -f "$prefix/.xvfb-pid" "$prefix/.display"
 }
 
 wine_env_start() {
