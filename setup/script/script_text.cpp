@@ -186,6 +186,7 @@ bool readFullPath(const std::string& text, bool allowTarget, std::string* path, 
       return false;
     }
   }
+  if (!checkPlaceholders(relative, problem)) return false;
   *path = relative.empty() ? full.substr(0, rootLength) : full.substr(0, rootLength) + "\\" + relative;
   if (rootLength == 2 && relative.empty()) *path += "\\";
   return true;

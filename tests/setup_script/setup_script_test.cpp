@@ -222,6 +222,8 @@ TEST(SetupScript, BadLinesAreNamedWithFileAndLine) {
        "setup.txt:4: a registry path starts with HKCR"},
       {"bad yes/no", "no-modify = true\n", "setup.txt:4: no-modify is yes or no"},
       {"icon not a full path", "display-icon = launcher.exe\n", "setup.txt:4: \"launcher.exe\" is no full path"},
+      {"brace in a full path", "display-icon = {target}\\{game}.exe\n",
+       "setup.txt:4: unknown placeholder {game}"},
       {"tab in a value", "publisher = a\tb\n", "setup.txt:4: the line holds a control character"},
       {"section twice", "Files:\nFiles:\n", "setup.txt:5: Files: is given twice"},
       {"unknown section", "Directories:\n", "setup.txt:4: unknown section Directories:"},
