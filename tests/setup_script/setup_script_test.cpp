@@ -188,14 +188,30 @@ TEST(SetupScript, RegistryKeysAndValuesOfEveryType) {
   EXPECT_TRUE(script.registry[1].values.empty());
 }
 
-TEST(SetupScript, TheBuildersExampleReads) {
-  FILE* file = fopen(SOURCE_DIR "/tools/setup_builder/example/setup_script.txt", "rb");
-  ASSERT_TRUE(file != nullptr);
+std::string readSource(const char* relative) {
   std::string text;
+  FILE* file = fopen((std::string(SOURCE_DIR "/") + relative).c_str(), "rb");
+  EXPECT_TRUE(file != nullptr) << relative;
+  if (!file) return text;
   char chunk[4096];
   size_t got;
   while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
   fclose(file);
+  return text;
+}
+
+// The README shows the example as it is, indented by four spaces.
+TEST(SetupScript, TheExampleReadsAndIsTheOneTheReadmeShows) {
+  const std::string text = readSource("tools/setup_builder/example/setup_script.txt");
+  std::string indented;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t end = text.find('\n', begin);
+    const std::string line = text.substr(begin, end - begin);
+    indented += (line.empty() ? "" : "    " + line) + "\n";
+    begin = end + 1;
+  }
+  EXPECT_NE(readSource("README.md").find(indented), std::string::npos);
   const SetupScript script = readGood(text);
   EXPECT_EQ(script.productName, "Veltra Mod");
   EXPECT_FALSE(script.files.empty());
