@@ -91,12 +91,14 @@ TEST(SetupScript, FileLinesKeepTheirKindSourceAndDestination) {
                                       "recursive *.ini\n"
                                       "\"vormag fulk.cfg\" -> config\n"
                                       "folder saves\\slot 1\n"
+                                      "folder {target}\\logs\n"
+                                      "a.ini -> {target}\\\n"
                                       "Shared:\n"
                                       "veltra_audio.dll\n"
                                       "register codecs\\vcodec.dll -> {program files}\\Common Files\\Veltra\n"
                                       "Replace:\n"
                                       "d3dx.dll\n"
-                                      "system\\wing.dll -> {windows}\n");
+                                      "system\\wing.dll -> {windows}\\\n");
   struct Expected {
     int kind;
     const char* source;
@@ -110,6 +112,8 @@ TEST(SetupScript, FileLinesKeepTheirKindSourceAndDestination) {
       {FileRuleRecursive, "*.ini", ""},
       {FileRuleMatch, "vormag fulk.cfg", "config"},
       {FileRuleFolder, "", "saves\\slot 1"},
+      {FileRuleFolder, "", "logs"},
+      {FileRuleMatch, "a.ini", ""},
   };
   ASSERT_EQ(script.files.size(), sizeof files / sizeof files[0]);
   for (size_t i = 0; i < script.files.size(); ++i) {
@@ -251,6 +255,7 @@ TEST(SetupScript, BadLinesAreNamedWithFileAndLine) {
        "setup.txt:5: \"..\\..\\Windows\" leaves its folder"},
       {"destination with a drive", "Files:\na.txt -> C:\\Windows\n", "setup.txt:5: \"C:\\Windows\" leaves"},
       {"folder of the target itself", "Files:\nfolder .\n", "setup.txt:5: folder needs a folder"},
+      {"files into the system folder", "Files:\na.txt -> {system}\n", "setup.txt:5: files go below the target"},
       {"shared wildcard", "Shared:\n*.dll\n", "setup.txt:5: \"*.dll\" is no file of the payload folder"},
       {"shared into a plain path", "Shared:\na.dll -> C:\\Windows\n",
        "setup.txt:5: \"C:\\Windows\" must start with a placeholder"},
