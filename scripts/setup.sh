@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 cmake googletest
           wine wine32:i386 xvfb xauth x11-apps imagemagick xdotool
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev libz-mingw-w64-dev zlib1g-dev)
 
 missing=()
 for p in "${packages[@]}"; do
