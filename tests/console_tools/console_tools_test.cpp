@@ -39,6 +39,13 @@ const Case kCases[] = {
     {"uninstallplan", "", UsageError},
     {"uninstallplan", "a.exe b.exe", UsageError},
     {"uninstallplan", "-version", UsageError},
+    {"setupbuilder", "--help", Usage},
+    {"setupbuilder", "/?", Usage},
+    {"setupbuilder", "show x.exe -h", Usage},
+    {"setupbuilder", "--version", Version},
+    {"setupbuilder", "", UsageError},
+    {"setupbuilder", "make script.txt", UsageError},
+    {"setupbuilder", "check script.txt", UsageError},
 };
 
 std::string programPath(const std::string& file) {
