@@ -182,12 +182,22 @@ class SharedBackupsRun : public ::testing::Test {
     if (folder) forgetPendingIn(folder->path);
   }
 
-  void install() {
+  // With targetPresent the backup's target is there with the recorded
+  // last-write time, so that a Yes to the backup question reads its version.
+  void install(bool targetPresent = false) {
     for (const std::string& p : {used, unused, spare, installedFile}) {
       ASSERT_TRUE(installed_uninstaller::writeTextFile(p, "file " + p));
     }
     ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"));
     DeleteFileA(target.c_str());
+    std::string recordedTime = "0 | 0";
+    if (targetPresent) {
+      ASSERT_TRUE(installed_uninstaller::writeTextFile(target, "replaced system file"));
+      WIN32_FILE_ATTRIBUTE_DATA data;
+      ASSERT_TRUE(GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data));
+      recordedTime = std::to_string(data.ftLastWriteTime.dwHighDateTime) + " | " +
+                     std::to_string(data.ftLastWriteTime.dwLowDateTime);
+    }
     ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr));
     setSharedCount(used, 3);
     setSharedCount(unused, 1);
@@ -202,7 +212,7 @@ class SharedBackupsRun : public ::testing::Test {
     std::string text = "product = Veltra E2E " + testName() + "\n" +
                        "pre-uninstall-mode = 100\n"
                        "Shared:\n" + used + "\n" + unused + "\n" + spare + "\n" +
-                       "Backups:\n" + backup + " | " + target + " | 0 | 0 | 0 | 0\n" +
+                       "Backups:\n" + backup + " | " + target + " | 0 | 0 | " + recordedTime + "\n" +
                        "Files:\n" + installedFile + "\n" +
                        "Directories:\n" + installedDir + "\n" +
                        "Registry:\n" +
@@ -338,6 +348,70 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_FALSE(exists(backup));
   expectOtherSectionsRemoved();
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
+}
+
+// Sets an environment variable for the programs the test starts, and puts
+// the old value back.
+struct EnvironmentSet {
+  std::string name, old;
+  bool had;
+  EnvironmentSet(const char* variable, const std::string& value) : name(variable) {
+    char buffer[1024];
+    DWORD length = GetEnvironmentVariableA(variable, buffer, sizeof buffer);
+    had = length > 0 && length < sizeof buffer;
+    if (had) old = buffer;
+    SetEnvironmentVariableA(variable, value.c_str());
+  }
+  ~EnvironmentSet() { SetEnvironmentVariableA(name.c_str(), had ? old.c_str() : nullptr); }
+};
+
+// Every system library the uninstaller loads, planted beside the copy: the
+// run uses windows, unregisters a shared file (ole32) and reads a file
+// version for the backup (version). WINEDLLOVERRIDES makes Wine take a
+// library of that name from the program's folder first, as Windows does for
+// libraries that are not on its known list; kernel32 and msvcrt are on it.
+TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
+  install(true);
+  std::string overrides;
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+                          folder->file(std::string(name) + ".dll").c_str(), FALSE))
+        << name;
+    overrides += (overrides.empty() ? "" : ",") + std::string(name);
+  }
+  EnvironmentSet override("WINEDLLOVERRIDES", "mscoree,mshtml=;" + overrides + "=n,b");
+  start("");
+  HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
+  ASSERT_NE(confirmation, nullptr) << "no confirmation";
+  ui_driver::pressButton(confirmation, IDYES);
+  HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  ASSERT_NE(question, nullptr) << "no shared-file question";
+  ui_driver::pressButton(question, 1007);  // Yes to all
+  HWND backupQuestion = nullptr;
+  DWORD started = GetTickCount();
+  while (!backupQuestion && GetTickCount() - started < kWindowTimeout) {
+    HWND box = ui_driver::findWindow(query(kCaption, IDNO));
+    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) backupQuestion = box;
+    Sleep(20);
+  }
+  ASSERT_NE(backupQuestion, nullptr) << "no backup question";
+  ui_driver::pressButton(backupQuestion, IDYES);
+  HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+  ASSERT_NE(progress, nullptr);
+  started = GetTickCount();
+  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) Sleep(20);
+  EXPECT_EQ(ui_driver::controlById(progress, 1001).text, "Uninstallation complete.");
+  ui_driver::pressButton(progress, 1017);
+  EXPECT_EQ(exitCode(), 1u);
+
+  for (const char* name : planted) {
+    EXPECT_FALSE(exists(folder->file(std::string(name) + ".dll.loaded"))) << name << " was loaded";
+  }
+  EXPECT_FALSE(exists(unused));
+  EXPECT_FALSE(exists(spare));
+  EXPECT_FALSE(exists(backup));
+  expectOtherSectionsRemoved();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // uninstallplan: says what an installed uninstaller would do on this machine,
 // without changing anything.
+#include "core/system_libraries.h"
 #include "plan_output.h"
 #include "take_plan.h"
 
@@ -26,6 +27,8 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any system library but the start-up ones is loaded.
+  restrictLibrarySearch();
   const char* path = nullptr;
   bool json = false;
   for (int i = 1; i < argc; ++i) {
