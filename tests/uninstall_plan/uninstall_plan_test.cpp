@@ -115,4 +115,60 @@ TEST_F(UninstallPlan, UnreadableRecordIsToldAndEndsWithOne) {
   }
 }
 
+// A Shared line that is no full path names no file of its own: the plan
+// says that the phase leaves it alone, as the phase does.
+TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
+  const DWORD one = 1;
+  sharedCount("relative.dll", REG_DWORD, &one, 4);
+  file("full.dll");
+  sharedCount(at("full.dll"), REG_DWORD, &one, 4);
+  record_tool::Manifest m;
+  m.productName = "Relative shared line";
+  for (const std::string& line : {std::string("relative.dll"), std::string("sub\\x.dll"), at("full.dll")}) {
+    record_tool::appendLine(m.shared, line);
+  }
+  writeInstalled(m);
+  ProgramRun run = takePlan("--json");
+  ASSERT_TRUE(run.finished);
+  JsonValue plan;
+  std::string problem;
+  ASSERT_TRUE(parseJson(run.out, plan, problem)) << problem << "\n" << run.out;
+  const std::vector<JsonValue>& items = plan["shared"]["items"].items;
+  ASSERT_EQ(items.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(items[i]["path"].text);
+    EXPECT_EQ(items[i]["fate"].text, "not-a-full-path");
+    EXPECT_EQ(items[i]["silentFate"].text, "not-a-full-path");
+  }
+  EXPECT_EQ(items[2]["silentFate"].text, "remove");
+  ProgramRun text = takePlan("");
+  EXPECT_NE(text.out.find("not a full path"), std::string::npos) << text.out;
+}
+
+// The plan program, copied beside libraries named like the system libraries
+// it loads (see the uninstaller's test of the same kind), takes none of them.
+TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
+  makeMixedInstall();
+  const std::string program = at("plan.exe");
+  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE));
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
+  std::string names;
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA(windowsPath(TEST_PROGRAM_DIR "/planted_library.dll").c_str(),
+                          at(std::string(name) + ".dll").c_str(), FALSE));
+    names += (names.empty() ? "" : ",") + std::string(name);
+  }
+  char old[1024] = "";
+  GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
+  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", at("plan_output.txt"), kDeadline);
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : nullptr);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  EXPECT_NE(run.out.find("Nothing has been changed."), std::string::npos) << run.out;
+  for (const char* name : planted) {
+    EXPECT_FALSE(exists(at(std::string(name) + ".dll.loaded"))) << name << " was loaded";
+  }
+}
+
 }  // namespace
