@@ -39,8 +39,18 @@ TEST(SystemLibraries, LoadsOnlyFromTheSystemFolder) {
   }
 }
 
+std::string testBinFile(const char* name) {
+  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 // Once restricted, a library named without a path is no longer looked for
-// in the program's folder; one given by its full path still loads.
+// in the program's folder; one given by its full path still loads, and
+// finds its own dependencies in its folder (a shared library beside the
+// ones it needs).
 TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   HMODULE before = LoadLibraryA(kBesideTheProgram);
   ASSERT_NE(before, nullptr) << "the fixture is not beside the program";
@@ -55,13 +65,27 @@ TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   EXPECT_EQ(lstrcmpiA(folderOf(version).c_str(), systemFolder().c_str()), 0) << folderOf(version);
   FreeLibrary(version);
 
-  std::string fullPath = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + kBesideTheProgram;
-  for (char& c : fullPath) {
-    if (c == '/') c = '\\';
-  }
-  HMODULE byPath = loadLibraryAt(fullPath.c_str());
+  HMODULE byPath = loadLibraryAt(testBinFile(kBesideTheProgram).c_str());
   EXPECT_NE(byPath, nullptr) << GetLastError();
   if (byPath) FreeLibrary(byPath);
+
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "system_libraries_test";
+  const std::string library = folder + "\\dependent_probe.dll";
+  const std::string dependency = folder + "\\probe_dependency.dll";
+  DeleteFileA(library.c_str());
+  DeleteFileA(dependency.c_str());
+  RemoveDirectoryA(folder.c_str());
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(CopyFileA(testBinFile("dependent_probe.dll").c_str(), library.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(testBinFile("dependency/probe_dependency.dll").c_str(), dependency.c_str(), FALSE));
+  HMODULE withDependency = loadLibraryAt(library.c_str());
+  EXPECT_NE(withDependency, nullptr) << GetLastError();
+  if (withDependency) FreeLibrary(withDependency);
+  EXPECT_TRUE(DeleteFileA(library.c_str()));
+  EXPECT_TRUE(DeleteFileA(dependency.c_str()));
+  EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
 }
 
 }  // namespace
