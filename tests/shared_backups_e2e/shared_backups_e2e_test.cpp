@@ -414,4 +414,74 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   expectOtherSectionsRemoved();
 }
 
+// Where the pending rename list asks for path's deletion (its index among
+// the list's operations), or -1.
+int pendingIndexOf(const std::string& path) {
+  std::vector<std::string> ops = pendingOperations();
+  for (size_t i = 0; i + 1 < ops.size(); i += 2) {
+    bool names = upper(ops[i]) == upper(path) || upper(ops[i]) == upper("\\??\\" + path);
+    if (names && ops[i + 1].empty()) return static_cast<int>(i / 2);
+  }
+  return -1;
+}
+
+// The installed copy lies in the folder its record lists, below another
+// listed folder: both can go only once the copy has, so they are queued for
+// the next start after it and are no failure. With /NOREMOVE the copy
+// stays, and the folders are listed as not removed.
+TEST_F(SharedBackupsRun, OwnFolderGoesAtTheNextStartAfterTheCopy) {
+  const std::string mod = folder->file("mod");
+  const std::string bin = mod + "\\bin";
+  const std::string own = bin + "\\uninstall.exe";
+  const std::string data = mod + "\\data.pak";
+  struct Case {
+    const char* arguments;
+    bool windows;
+    bool scheduled;
+  } cases[] = {{"/SILENT", false, true}, {"", true, true}, {"/NOREMOVE", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    forgetPendingIn(folder->path);
+    CreateDirectoryA(mod.c_str(), nullptr);
+    CreateDirectoryA(bin.c_str(), nullptr);
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(data, "data"));
+    record_tool::Manifest manifest = installed_uninstaller::emptyManifest("Veltra E2E " + testName());
+    record_tool::appendLine(manifest.files, data);
+    record_tool::appendLine(manifest.directories, bin);
+    record_tool::appendLine(manifest.directories, mod);
+    ASSERT_TRUE(installed_uninstaller::write(own, manifest));
+    DWORD error = 0;
+    ASSERT_TRUE(child_process::start(child_process::quoted(own) + " " + c.arguments, child, &error)) << error;
+    if (c.windows) {
+      HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
+      ASSERT_NE(confirmation, nullptr) << "no confirmation";
+      ui_driver::pressButton(confirmation, IDYES);
+      HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+      ASSERT_NE(progress, nullptr);
+      DWORD started = GetTickCount();
+      while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) Sleep(20);
+      EXPECT_EQ(ui_driver::controlById(progress, 1001).text,
+                c.scheduled ? "Uninstallation complete." : "Uninstallation complete.\nSome elements couldn't be removed.");
+      EXPECT_EQ(ui_driver::controlById(progress, 1000).visible, !c.scheduled);
+      ui_driver::pressButton(progress, 1017);
+    }
+    EXPECT_EQ(exitCode(), 1u);
+    EXPECT_FALSE(exists(data));
+    EXPECT_TRUE(exists(own)) << "a running program cannot delete itself";
+    int ownAt = pendingIndexOf(own), binAt = pendingIndexOf(bin), modAt = pendingIndexOf(mod);
+    if (c.scheduled) {
+      EXPECT_GE(ownAt, 0);
+      EXPECT_GT(binAt, ownAt) << "the folder is queued after the copy in it";
+      EXPECT_GT(modAt, binAt) << "and its parent after it";
+    } else {
+      EXPECT_EQ(ownAt, -1);
+      EXPECT_EQ(binAt, -1);
+      EXPECT_EQ(modAt, -1);
+    }
+    child.end();
+    DeleteFileA(own.c_str());
+  }
+  forgetPendingIn(folder->path);
+}
+
 }  // namespace

@@ -171,4 +171,33 @@ TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   }
 }
 
+// The installed copy lies in the folder its record lists: the plan says
+// that folder and its parent go at the next start, after the copy, and
+// lists neither as a failure.
+TEST_F(UninstallPlan, OwnFolderIsRemovedAtTheNextStart) {
+  folder("mod");
+  folder("mod\\bin");
+  folder("other");
+  file("other\\kept.txt");
+  installed = at("mod\\bin\\uninstall.exe");
+  record_tool::Manifest m;
+  m.productName = "Own folder";
+  for (const char* line : {"mod\\bin", "mod", "other"}) record_tool::appendLine(m.directories, at(line));
+  writeInstalled(m);
+  ProgramRun run = takePlan("--json");
+  ASSERT_TRUE(run.finished);
+  JsonValue plan;
+  std::string problem;
+  ASSERT_TRUE(parseJson(run.out, plan, problem)) << problem << "\n" << run.out;
+  ASSERT_TRUE(plan["selfDeletion"]["deferredDelete"].boolean) << run.out;
+  const std::vector<JsonValue>& items = plan["directories"].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]["outcome"].text, "removed-at-next-start");
+  EXPECT_EQ(items[1]["outcome"].text, "removed-at-next-start");
+  EXPECT_EQ(items[2]["outcome"].text, "not-removed");
+  std::vector<std::string> failed;
+  for (const JsonValue& line : plan["failures"]["directories"].items) failed.push_back(line.text);
+  EXPECT_EQ(failed, std::vector<std::string>{at("other")});
+}
+
 }  // namespace

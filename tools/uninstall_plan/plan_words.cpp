@@ -41,6 +41,8 @@ const VerdictWords kRemovalOutcomes[] = {
     {ItemRemoved, "removed", "removed"},
     {ItemAlreadyGone, "already-gone", "nothing to do"},
     {ItemNotRemoved, "not-removed", "cannot be removed"},
+    {ItemGoesAtNextStart, "removed-at-next-start",
+     "holds only the uninstaller's own file: removed at the next start, after that file"},
     {0, "unknown", "unknown"},
 };
 
