@@ -246,6 +246,38 @@ class SharedBackupsRun : public ::testing::Test {
     return q;
   }
 
+  // Answers Yes to the confirmation of the running copy.
+  ::testing::AssertionResult confirmRemoval() {
+    HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
+    if (!confirmation) return ::testing::AssertionFailure() << "no confirmation";
+    ui_driver::pressButton(confirmation, IDYES);
+    return ::testing::AssertionSuccess();
+  }
+
+  // The backup question of the running copy, or null once the wait is over.
+  HWND waitForBackupQuestion() {
+    DWORD started = GetTickCount();
+    while (GetTickCount() - started < kWindowTimeout) {
+      HWND box = ui_driver::findWindow(query(kCaption, IDNO));
+      if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) return box;
+      Sleep(20);
+    }
+    return nullptr;
+  }
+
+  // The progress dialog once its Close button is enabled (the final report
+  // is up), or null.
+  HWND waitForFinishedReport() {
+    HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+    if (!progress) return nullptr;
+    DWORD started = GetTickCount();
+    while (!IsWindowEnabled(GetDlgItem(progress, 1017))) {
+      if (GetTickCount() - started > kExitTimeout) return nullptr;
+      Sleep(20);
+    }
+    return progress;
+  }
+
   // The Files, Directories and Registry sections were acted on too.
   void expectOtherSectionsRemoved() {
     EXPECT_FALSE(exists(installedFile));
@@ -292,9 +324,7 @@ TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSche
 TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   install();
   start("");
-  HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
-  ASSERT_NE(confirmation, nullptr) << "no confirmation";
-  ui_driver::pressButton(confirmation, IDYES);
+  ASSERT_TRUE(confirmRemoval());
 
   HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
@@ -317,24 +347,12 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_NE(ui_driver::controlById(question, 1003).text.find(spare), std::string::npos);
   ui_driver::pressButton(question, 1005);  // Yes
 
-  HWND backupQuestion = nullptr;
-  DWORD started = GetTickCount();
-  while (!backupQuestion && GetTickCount() - started < kWindowTimeout) {
-    HWND box = ui_driver::findWindow(query(kCaption, IDNO));
-    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) {
-      backupQuestion = box;
-    }
-    Sleep(20);
-  }
+  HWND backupQuestion = waitForBackupQuestion();
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
   ui_driver::pressButton(backupQuestion, IDYES);
 
-  HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+  HWND progress = waitForFinishedReport();
   ASSERT_NE(progress, nullptr);
-  started = GetTickCount();
-  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) {
-    Sleep(20);
-  }
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1) << "scheduled before the report";
   ui_driver::pressButton(progress, 1017);
   EXPECT_EQ(exitCode(), 1u);
@@ -382,25 +400,15 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   }
   EnvironmentSet override("WINEDLLOVERRIDES", "mscoree,mshtml=;" + overrides + "=n,b");
   start("");
-  HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
-  ASSERT_NE(confirmation, nullptr) << "no confirmation";
-  ui_driver::pressButton(confirmation, IDYES);
+  ASSERT_TRUE(confirmRemoval());
   HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
   ui_driver::pressButton(question, 1007);  // Yes to all
-  HWND backupQuestion = nullptr;
-  DWORD started = GetTickCount();
-  while (!backupQuestion && GetTickCount() - started < kWindowTimeout) {
-    HWND box = ui_driver::findWindow(query(kCaption, IDNO));
-    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) backupQuestion = box;
-    Sleep(20);
-  }
+  HWND backupQuestion = waitForBackupQuestion();
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
   ui_driver::pressButton(backupQuestion, IDYES);
-  HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+  HWND progress = waitForFinishedReport();
   ASSERT_NE(progress, nullptr);
-  started = GetTickCount();
-  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) Sleep(20);
   EXPECT_EQ(ui_driver::controlById(progress, 1001).text, "Uninstallation complete.");
   ui_driver::pressButton(progress, 1017);
   EXPECT_EQ(exitCode(), 1u);
@@ -453,13 +461,9 @@ TEST_F(SharedBackupsRun, OwnFolderGoesAtTheNextStartAfterTheCopy) {
     DWORD error = 0;
     ASSERT_TRUE(child_process::start(child_process::quoted(own) + " " + c.arguments, child, &error)) << error;
     if (c.windows) {
-      HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
-      ASSERT_NE(confirmation, nullptr) << "no confirmation";
-      ui_driver::pressButton(confirmation, IDYES);
-      HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+      ASSERT_TRUE(confirmRemoval());
+      HWND progress = waitForFinishedReport();
       ASSERT_NE(progress, nullptr);
-      DWORD started = GetTickCount();
-      while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) Sleep(20);
       EXPECT_EQ(ui_driver::controlById(progress, 1001).text,
                 c.scheduled ? "Uninstallation complete." : "Uninstallation complete.\nSome elements couldn't be removed.");
       EXPECT_EQ(ui_driver::controlById(progress, 1000).visible, !c.scheduled);

@@ -6,7 +6,18 @@
 
 namespace {
 
-class UninstallPlan : public MixedInstall {};
+class UninstallPlan : public MixedInstall {
+ protected:
+  // The plan of `installed` as JSON; false (with the reason told) when
+  // the program did not end or its output does not parse.
+  ::testing::AssertionResult takeJsonPlan(JsonValue& plan) {
+    ProgramRun run = takePlan("--json");
+    if (!run.finished) return ::testing::AssertionFailure() << "the plan program did not end";
+    std::string problem;
+    if (!parseJson(run.out, plan, problem)) return ::testing::AssertionFailure() << problem << "\n" << run.out;
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(UninstallPlan, TakingThePlanChangesNothing) {
   makeMixedInstall();
@@ -128,11 +139,8 @@ TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
     record_tool::appendLine(m.shared, line);
   }
   writeInstalled(m);
-  ProgramRun run = takePlan("--json");
-  ASSERT_TRUE(run.finished);
   JsonValue plan;
-  std::string problem;
-  ASSERT_TRUE(parseJson(run.out, plan, problem)) << problem << "\n" << run.out;
+  ASSERT_TRUE(takeJsonPlan(plan));
   const std::vector<JsonValue>& items = plan["shared"]["items"].items;
   ASSERT_EQ(items.size(), 3u);
   for (size_t i = 0; i < 2; ++i) {
@@ -184,12 +192,9 @@ TEST_F(UninstallPlan, OwnFolderIsRemovedAtTheNextStart) {
   m.productName = "Own folder";
   for (const char* line : {"mod\\bin", "mod", "other"}) record_tool::appendLine(m.directories, at(line));
   writeInstalled(m);
-  ProgramRun run = takePlan("--json");
-  ASSERT_TRUE(run.finished);
   JsonValue plan;
-  std::string problem;
-  ASSERT_TRUE(parseJson(run.out, plan, problem)) << problem << "\n" << run.out;
-  ASSERT_TRUE(plan["selfDeletion"]["deferredDelete"].boolean) << run.out;
+  ASSERT_TRUE(takeJsonPlan(plan));
+  ASSERT_TRUE(plan["selfDeletion"]["deferredDelete"].boolean);
   const std::vector<JsonValue>& items = plan["directories"].items;
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0]["outcome"].text, "removed-at-next-start");
