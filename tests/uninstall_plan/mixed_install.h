@@ -112,16 +112,7 @@ class MixedInstall : public ::testing::Test {
   }
 
   void cleanUp() {
-    // Seen in full parallel runs: for a moment after a run has ended, its
-    // output file in the folder is still held by a process that Wine
-    // started on the run's behalf (the run starts no program of its own
-    // here), so
-    // the removal is tried again for a while.
     removeTree(dir);
-    for (DWORD start = GetTickCount(); exists(dir) && GetTickCount() - start < 10000;) {
-      Sleep(100);
-      removeTree(dir);
-    }
     removeKeyTree(HKEY_CURRENT_USER, testKey);
     HKEY k;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS) {
