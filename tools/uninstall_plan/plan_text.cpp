@@ -77,6 +77,10 @@ void sharedFiles(const UninstallPlan& plan, Text& t) {
   }
   for (const SharedPlanItem& item : plan.shared) {
     t.line("  " + item.path);
+    if (item.fate == SharedNotAPath) {
+      t.line("    " + std::string(sharedFateWords(item.fate).phrase));
+      continue;
+    }
     std::string count = item.countReading == CountMissing ? "no use count"
                         : item.countReading == CountRead  ? "use count " + number(item.useCount)
                                                           : "use count unreadable";

@@ -1,5 +1,6 @@
 // uninstallplan: says what an installed uninstaller would do on this machine,
 // without changing anything.
+#include "core/system_libraries.h"
 #include "plan_output.h"
 #include "standard_options.h"
 #include "take_plan.h"
@@ -31,6 +32,8 @@ const tool_command_line::ToolUsage kTool = {"uninstallplan", kUsage};
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any system library but the start-up ones is loaded.
+  restrictLibrarySearch();
   if (tool_command_line::answerStandardOption(kTool, argc, argv)) return ExitOk;
   const char* path = nullptr;
   bool json = false;
