@@ -7,7 +7,7 @@
 // emptied list therefore starts a fresh index here, as the failure lists
 // only grow during a run.
 #include "fuzz_check.h"
-#include "phases/line_index.h"
+#include "core/line_index.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -8,7 +8,7 @@
 // length, the walk and the skip of a block end at the same place, and the
 // failure list names each key once.
 #include "fuzz_check.h"
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 #include "phases/registry_access.h"
 #include "phases/registry_removal.h"
 
@@ -191,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   ByteBuffer section;
   section.assignBytes(input + 1, static_cast<uint32_t>(size - 1));
   registry.section = &section;
-  failedRegistryKeys.assignBytes(nullptr, 0);
+  FailureLists blockFailures;
 
   // Block by block, the walk in each pass and the skip end at the same place.
   static const HKEY roots[4] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
@@ -200,11 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     uint32_t skipped = cursor, probed = cursor, walked = cursor;
     int skip = skipKeyBlock(section, skipped);
     startPass(true);
-    int probe = walkKeyBlock(root, section, probed, RegistryProbePass, nullptr);
+    int probe = walkKeyBlock(root, section, probed, RegistryProbePass, nullptr, nullptr);
     startPass(false);
     PointerList keyPath;
     keyPath.add(const_cast<char*>(rootName(root)), -1);
-    int real = walkKeyBlock(root, section, walked, RegistryRealPass, &keyPath);
+    int real = walkKeyBlock(root, section, walked, RegistryRealPass, &keyPath, &blockFailures);
     FUZZ_CHECK(keyPath.count == 1, "the key path holds %d items after a root", keyPath.count);
     FUZZ_CHECK(skipped == probed && probed == walked, "block ends: skip %u, probe %u, real %u", skipped, probed,
                walked);
@@ -221,12 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const uint64_t blockCalls = registry.calls;
   registry.deleted.clear();
   registry.calls = 0;
-  failedRegistryKeys.assignBytes(nullptr, 0);
+  FailureLists failures;
   registry.probing = true;
   const int probe = probeRegistryAccess(section);
   FUZZ_CHECK(probe == 1 || probe == -1, "probe result %d", probe);
   startPass(false);
-  removeRegistryEntries(section);
+  removeRegistryEntries(section, failures);
   startPass(false);
   FUZZ_CHECK(registry.calls <= uint64_t(section.length) + 1 && blockCalls <= 2 * uint64_t(section.length) + 1,
              "%llu calls over %u bytes", static_cast<unsigned long long>(registry.calls), section.length);
@@ -237,8 +237,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   std::set<std::string> listed;
   ByteBuffer line;
   int32_t at = 0;
-  while (failedRegistryKeys.isValidIndex(at)) {
-    failedRegistryKeys.readLine(&at, line, false);
+  while (failures.registryKeys.isValidIndex(at)) {
+    failures.registryKeys.readLine(&at, line, false);
     std::string text(reinterpret_cast<const char*>(line.data), line.length);
     std::string upper = text;
     for (char& c : upper) c = static_cast<char>(foldUpper(static_cast<uint8_t>(c)));

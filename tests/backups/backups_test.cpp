@@ -1,6 +1,7 @@
 #include "phases/backups.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
+#include "run/phase_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,15 @@ class Backups : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     removeDir();
     ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << GetLastError();
-    failedFiles.assignText(nullptr);
+    failures.files.assignText(nullptr);
   }
   void TearDown() override {
-    failedFiles.assignText(nullptr);
+    failures.files.assignText(nullptr);
     removeDir();
     EXPECT_FALSE(exists(dir_));
   }
   std::string path(const char* name) const { return dir_ + "\\" + name; }
+  FailureLists failures;
 
  private:
   void removeDir() {
@@ -153,11 +155,11 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     TargetState state;
     observeTarget(target.c_str(), state);
     EXPECT_EQ(restoreReason(state, entry), c.reason);
-    restoreBackupCopies(section);
+    restoreBackupCopies(section, failures);
 
     EXPECT_FALSE(exists(backup)) << "the backup copy is deleted in every case";
     EXPECT_EQ(readAll(target), c.restored ? "the original system file" : before);
-    EXPECT_EQ(failedFiles.length, 0u);
+    EXPECT_EQ(failures.files.length, 0u);
   }
 }
 
@@ -174,10 +176,10 @@ TEST_F(Backups, FailedCopyBackKeepsTheBackupAndListsIt) {
   line += backupLine(second, path("second.dll"), 0, 0, FILETIME{0, 0});
   ByteBuffer section(line.c_str());
 
-  restoreBackupCopies(section);
+  restoreBackupCopies(section, failures);
 
   EXPECT_EQ(readAll(backup), "the original system file");
-  EXPECT_EQ(std::string(failedFiles.asText()), backup + "\r\n");
+  EXPECT_EQ(std::string(failures.files.asText()), backup + "\r\n");
   EXPECT_FALSE(exists(second));
   EXPECT_EQ(readAll(path("second.dll")), "second original");
 }
@@ -190,7 +192,7 @@ TEST_F(Backups, DiscardPassDeletesEveryCopyAndRestoresNone) {
   // Field 1 is the whole line when it has no TAB; short lines are passed over.
   ByteBuffer section((a + "\t" + path("a.dll") + "\t1\t2\t3\t4\r\n" + b + "\r\nab\r\n").c_str());
 
-  restoreBackups(section, true, nullptr);
+  restoreBackups(section, unattendedQuestions, failures);
 
   EXPECT_FALSE(exists(a));
   EXPECT_FALSE(exists(b));
@@ -235,7 +237,8 @@ TEST_F(Backups, TheAnswerChoosesTheRestoreOrTheDiscardPass) {
     HANDLE thread = CreateThread(nullptr, 0, answerQuestion, &answerer, 0, nullptr);
     ASSERT_NE(thread, nullptr);
 
-    restoreBackups(section, false, nullptr);
+    QuestionOwner owner = {GetModuleHandleA(nullptr), nullptr};
+    restoreBackups(section, dialogQuestions(owner), failures);
 
     EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
     CloseHandle(thread);

@@ -1,6 +1,6 @@
 // The Files and Directories phases against real files and folders in a
 // temporary folder.
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 #include "phases/file_removal.h"
 #include "phases/own_folder.h"
 #include "phases/read_only.h"
@@ -55,8 +55,8 @@ class FileRemovalTest : public ::testing::Test {
     removeTree(root);
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << "error " << GetLastError();
     GetCurrentDirectoryA(MAX_PATH, startDirectory);
-    filesBefore = failedFiles.length;
-    directoriesBefore = failedDirectories.length;
+    filesBefore = lists.files.length;
+    directoriesBefore = lists.directories.length;
   }
 
   void TearDown() override {
@@ -109,9 +109,10 @@ class FileRemovalTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << "error " << GetLastError();
   }
 
-  std::string newFileFailures() const { return bytesOf(failedFiles, filesBefore); }
-  std::string newDirectoryFailures() const { return bytesOf(failedDirectories, directoriesBefore); }
+  std::string newFileFailures() const { return bytesOf(lists.files, filesBefore); }
+  std::string newDirectoryFailures() const { return bytesOf(lists.directories, directoriesBefore); }
 
+  FailureLists lists;  // what the phases could not remove
   std::string root;
   char startDirectory[MAX_PATH] = {};
   std::vector<HANDLE> held;
@@ -132,7 +133,7 @@ struct FilesCase {
   std::vector<FileSpec> files;
   std::vector<const char*> folders;
   const char* section;   // "@" stands for the test folder
-  const char* failures;  // the lines added to failedFiles
+  const char* failures;  // the lines added to lists.files
 };
 
 TEST_F(FileRemovalTest, FilesPhase) {
@@ -168,9 +169,9 @@ TEST_F(FileRemovalTest, FilesPhase) {
     for (const char* folder : c.folders) makeFolder(folder);
     for (const FileSpec& f : c.files) makeFile(f.name, f.readOnly, f.holdOpen);
     ASSERT_TRUE(SetCurrentDirectoryA(root.c_str()));
-    filesBefore = failedFiles.length;
+    filesBefore = lists.files.length;
 
-    removeFiles(ByteBuffer(at(c.section).c_str()));
+    removeFiles(ByteBuffer(at(c.section).c_str()), lists);
 
     EXPECT_EQ(newFileFailures(), at(c.failures));
     for (const FileSpec& f : c.files) {
@@ -192,7 +193,7 @@ struct DirectoriesCase {
   std::vector<const char*> files;
   const char* startIn;               // current directory before the phase, or null
   const char* section;
-  const char* failures;              // the lines added to failedDirectories
+  const char* failures;              // the lines added to lists.directories
   std::vector<const char*> remaining;  // the folders that stay; the others go
 };
 
@@ -221,9 +222,9 @@ TEST_F(FileRemovalTest, DirectoriesPhase) {
     if (c.startIn) {
       ASSERT_TRUE(SetCurrentDirectoryA(at(c.startIn).c_str()));
     }
-    directoriesBefore = failedDirectories.length;
+    directoriesBefore = lists.directories.length;
 
-    removeDirectories(ByteBuffer(at(c.section).c_str()));
+    removeDirectories(ByteBuffer(at(c.section).c_str()), lists);
 
     EXPECT_EQ(newDirectoryFailures(), at(c.failures));
     char current[MAX_PATH] = {};
@@ -267,9 +268,9 @@ TEST_F(FileRemovalTest, FoldersHeldOnlyByTheOwnFileAreHeldBack) {
     SCOPED_TRACE(c.name);
     for (const char* folder : c.folders) makeFolder(folder);
     for (const char* file : c.files) makeFile(file);
-    directoriesBefore = failedDirectories.length;
+    directoriesBefore = lists.directories.length;
     ByteBuffer heldBack;
-    removeDirectories(ByteBuffer(at(c.section).c_str()), at(c.own).c_str(), &heldBack);
+    removeDirectories(ByteBuffer(at(c.section).c_str()), lists, at(c.own).c_str(), &heldBack);
     EXPECT_EQ(newDirectoryFailures(), at(c.failures));
     EXPECT_EQ(bytesOf(heldBack), at(c.heldBack));
     emptyFolder();
@@ -307,8 +308,8 @@ TEST_F(FileRemovalTest, HeldFoldersAreQueuedOnlyAfterTheOwnFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     deferred = DeferredCalls{c.deferredResult, {}};
-    directoriesBefore = failedDirectories.length;
-    scheduleHeldBackFolders(ByteBuffer(at("@a\r\n@b\r\n").c_str()), c.ownFileScheduled, seam);
+    directoriesBefore = lists.directories.length;
+    scheduleHeldBackFolders(ByteBuffer(at("@a\r\n@b\r\n").c_str()), c.ownFileScheduled, lists, seam);
     EXPECT_EQ(deferred.paths.size(), c.calls);
     if (c.calls == 2) {
       EXPECT_EQ(deferred.paths, (std::vector<std::string>{at("@a"), at("@b")}));
@@ -382,7 +383,7 @@ TEST_F(FileRemovalTest, ManyFailuresAreListedInOrder) {
   }
   section.resize(section.size() - 2);  // the last line without CR LF
 
-  removeFiles(ByteBuffer(section.c_str()));
+  removeFiles(ByteBuffer(section.c_str()), lists);
 
   EXPECT_EQ(newFileFailures(), expected);
 }

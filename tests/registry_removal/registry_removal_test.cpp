@@ -1,6 +1,6 @@
 #include "phases/registry_removal.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 #include "phases/registry_access.h"
 #include "test_keys.h"
 
@@ -96,8 +96,8 @@ void setValue(const std::string& path, const std::string& name) {
   ASSERT_TRUE(test_keys::setValue(path, name)) << path << " " << name;
 }
 
-std::string failedKeys() {
-  return std::string(reinterpret_cast<const char*>(failedRegistryKeys.data), failedRegistryKeys.length);
+std::string failedKeys(const FailureLists& lists) {
+  return std::string(reinterpret_cast<const char*>(lists.registryKeys.data), lists.registryKeys.length);
 }
 
 class RegistryRemoval : public ::testing::Test {
@@ -110,19 +110,21 @@ class RegistryRemoval : public ::testing::Test {
     deleteTree(HKEY_CURRENT_USER, testKeyPath.c_str());
     ASSERT_FALSE(keyExists(testKeyPath)) << "leftover test key could not be removed";
     createKey(testKeyPath);
-    failedRegistryKeys.assignText(nullptr);
+    lists.registryKeys.assignText(nullptr);
   }
   void TearDown() override {
     EXPECT_EQ(deleteTree(HKEY_CURRENT_USER, testKeyPath.c_str()), ERROR_SUCCESS);
     EXPECT_FALSE(keyExists(testKeyPath));
-    failedRegistryKeys.assignText(nullptr);
+    lists.registryKeys.assignText(nullptr);
   }
 
   void removeAll(const std::string& bytes) {
     ByteBuffer section;
     toBuffer(bytes, section);
-    removeRegistryEntries(section);
+    removeRegistryEntries(section, lists);
   }
+
+  FailureLists lists;
 };
 
 // ---- A registry behind the table: denies chosen keys, checks every call --
@@ -282,7 +284,7 @@ TEST_F(RegistryRemoval, WorkedExampleDeletesTheValueThenTheEmptiedKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    failedRegistryKeys.assignText(nullptr);
+    lists.registryKeys.assignText(nullptr);
     {
       CurrentUserRedirected redirected;
       setValue("Software\\Demo", "Path");
@@ -293,7 +295,7 @@ TEST_F(RegistryRemoval, WorkedExampleDeletesTheValueThenTheEmptiedKey) {
       EXPECT_EQ(keyExists("Software\\Demo"), c.demoStays);
       EXPECT_EQ(keyExists("Software\\Demo\\Extra"), c.unlistedSubkey);
       EXPECT_TRUE(valueExists("Software", "Other"));
-      EXPECT_EQ(failedKeys(), c.failed);
+      EXPECT_EQ(failedKeys(lists), c.failed);
     }
     // Nothing reached the real HKEY_CURRENT_USER\Software\Demo.
     EXPECT_FALSE(keyExists("Software\\Demo"));
@@ -331,7 +333,7 @@ TEST_F(RegistryRemoval, FlagsDecideWhatIsDeleted) {
       EXPECT_EQ(valueExists(below("Case"), v), left) << "value '" << v << "'";
     }
     EXPECT_TRUE(keyExists(testKeyPath));
-    EXPECT_EQ(failedKeys(), "");
+    EXPECT_EQ(failedKeys(lists), "");
     deleteTree(HKEY_CURRENT_USER, below("Case").c_str());
   }
 }
@@ -350,7 +352,7 @@ TEST_F(RegistryRemoval, MissingKeysArePassedOverWithTheirWholeBlock) {
   EXPECT_FALSE(keyExists(below("Present")));
   EXPECT_TRUE(keyExists(below("Kept")));
   EXPECT_FALSE(valueExists(below("Kept"), "W"));
-  EXPECT_EQ(failedKeys(), "");
+  EXPECT_EQ(failedKeys(lists), "");
 }
 
 TEST_F(RegistryRemoval, KeysThatStayAreListedOnceIgnoringCase) {
@@ -358,7 +360,7 @@ TEST_F(RegistryRemoval, KeysThatStayAreListedOnceIgnoringCase) {
   createKey(below("Other\\Extra"));
   removeAll(sectionOf({}, underTestKey({{1, "Demo", {}, {}}, {1, "DEMO", {}, {}}, {1, "Other", {}, {}},
                                         {1, "demo", {}, {}}})));
-  EXPECT_EQ(failedKeys(), failedPrefix + "Demo\r\n" + failedPrefix + "Other\r\n");
+  EXPECT_EQ(failedKeys(lists), failedPrefix + "Demo\r\n" + failedPrefix + "Other\r\n");
   EXPECT_TRUE(keyExists(below("Demo\\Extra")));
 }
 
@@ -445,7 +447,7 @@ TEST_F(RegistryRemoval, DeniedKeyEndsItsBlockAndAMarkedOneIsListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    failedRegistryKeys.assignText(nullptr);
+    lists.registryKeys.assignText(nullptr);
     setValue(below("Group\\Locked"), "V");
     createKey(below("Group\\Locked\\Inner"));
     createKey(below("Group\\Next"));
@@ -462,7 +464,7 @@ TEST_F(RegistryRemoval, DeniedKeyEndsItsBlockAndAMarkedOneIsListed) {
     registry.refusals = {c.refusal};
     {
       SeamInstalled installed(registry);
-      removeRegistryEntries(section);
+      removeRegistryEntries(section, lists);
     }
     // Locked is kept, denied or passed over: it stays, and so does Group.
     EXPECT_TRUE(keyExists(below("Group\\Locked")));
@@ -470,7 +472,7 @@ TEST_F(RegistryRemoval, DeniedKeyEndsItsBlockAndAMarkedOneIsListed) {
     EXPECT_EQ(keyExists(below("Group\\Next")), c.nextStays);
     EXPECT_TRUE(keyExists(below("Group")));
     EXPECT_FALSE(keyExists(below("After")));
-    EXPECT_EQ(failedKeys(), c.failed);
+    EXPECT_EQ(failedKeys(lists), c.failed);
     EXPECT_FALSE(called(registry, "deleteKey Locked"));
     deleteTree(HKEY_CURRENT_USER, below("Group").c_str());
   }
@@ -487,6 +489,7 @@ std::string word(uint32_t w) {
 const std::string zeros(size_t n) { return std::string(n, '\0'); }
 
 TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
+  FailureLists lists;
   std::string nested;  // 100000 levels under one key, each with one subkey
   for (int i = 0; i < 100000; ++i) nested += word(0) + word(1) + word(1) + "N" + std::string(1, '\0');
   nested += zeros(8);
@@ -526,9 +529,9 @@ TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
       registry.refusals = {{"Missing", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND}};
       {
         SeamInstalled installed(registry);
-        failedRegistryKeys.assignText(nullptr);
+        lists.registryKeys.assignText(nullptr);
         if (pass == RegistryRealPass) {
-          removeRegistryEntries(section);
+          removeRegistryEntries(section, lists);
         } else {
           EXPECT_EQ(probeRegistryAccess(section), 1);
         }
@@ -537,13 +540,14 @@ TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
       size_t registryCalls = 0;
       for (const std::string& call : registry.calls) registryCalls += call != "close";
       EXPECT_LE(registryCalls, c.maxCalls);
-      EXPECT_EQ(failedKeys(), "");
+      EXPECT_EQ(failedKeys(lists), "");
     }
   }
-  failedRegistryKeys.assignText(nullptr);
+  lists.registryKeys.assignText(nullptr);
 }
 
 TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
+  FailureLists lists;
   const Key tree{1, "Tree", {{"", 1}, {"a", 2}}, {{0, "Kept", {{"b", 1}}, {{1, "Leaf", {}, {}}}}, {1, "Z", {}, {}}}};
   const std::string full = sectionOf({{{"r1", 1}}, {tree}}, {{}, {tree, tree}}, {{}, {tree}}, {{{"r4", 1}}, {tree}});
   for (size_t length = 0; length <= full.size(); ++length) {
@@ -557,7 +561,7 @@ TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
       {
         SeamInstalled installed(registry);
         if (pass == RegistryRealPass) {
-          removeRegistryEntries(section);
+          removeRegistryEntries(section, lists);
         } else {
           EXPECT_EQ(probeRegistryAccess(section), 1);
         }
@@ -571,7 +575,7 @@ TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
       }
     }
   }
-  failedRegistryKeys.assignText(nullptr);
+  lists.registryKeys.assignText(nullptr);
 }
 
 // A chain of marked keys, one below the other, in the first root block.
@@ -582,6 +586,7 @@ std::string chainOf(uint32_t levels) {
 }
 
 TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
+  FailureLists lists;
   struct Case {
     uint32_t levels;
     int skipResult;
@@ -600,16 +605,16 @@ TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
     registry.section = &section;
     {
       SeamInstalled installed(registry);
-      failedRegistryKeys.assignText(nullptr);
+      lists.registryKeys.assignText(nullptr);
       EXPECT_EQ(probeRegistryAccess(section), 1);
-      removeRegistryEntries(section);
+      removeRegistryEntries(section, lists);
     }
     size_t deleted = 0;
     for (const std::string& call : registry.calls) deleted += call == "deleteKey K";
     EXPECT_EQ(deleted, c.deletedKeys);
-    EXPECT_EQ(failedKeys(), "");
+    EXPECT_EQ(failedKeys(lists), "");
   }
-  failedRegistryKeys.assignText(nullptr);
+  lists.registryKeys.assignText(nullptr);
 }
 
 TEST(RegistrySection, SkipLeavesTheCursorAtTheBlockEnd) {

@@ -1,5 +1,6 @@
 #include "phases/shared_files.h"
 
+#include "run/phase_dialogs.h"
 #include "ui/resource_ids.h"
 
 #include <objbase.h>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace {
+
+// The phase with the run's questions, their templates taken from module.
+void releaseAsking(const ByteBuffer& lines, HMODULE module) {
+  QuestionOwner owner = {module, nullptr};
+  releaseSharedFiles(lines, dialogQuestions(owner));
+}
 
 std::string testBinFile(const char* name) {
   std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
@@ -181,7 +188,7 @@ TEST_F(SharedFiles, SilentRunLowersCountsAndRemovesUnusedFiles) {
   }
 
   ByteBuffer lines = section(paths);
-  releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
+  releaseSharedFiles(lines, unattendedQuestions);
 
   for (size_t i = 0; i < paths.size(); ++i) {
     const Case& c = cases[i];
@@ -196,7 +203,7 @@ TEST_F(SharedFiles, SilentRunLowersCountsAndRemovesUnusedFiles) {
 TEST_F(SharedFiles, RemovedLibraryIsUnregisteredWithOleInitialised) {
   std::string library = addFile("probe.dll", dword(1), "unregister_probe.dll");
   ByteBuffer lines = section({library});
-  releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
+  releaseSharedFiles(lines, unattendedQuestions);
   EXPECT_FALSE(exists(library));
   EXPECT_EQ(readAll(library + ".unregistered"), "ole");
   // OLE is balanced: the thread is left as it was found.
@@ -208,7 +215,7 @@ TEST_F(SharedFiles, QuestionThatCannotBeShownRemovesTheFile) {
   std::string path = addFile("unasked.dll", dword(1));
   ByteBuffer lines = section({path});
   // kernel32 holds no template 105, so the dialog fails at once.
-  releaseSharedFiles(lines, false, nullptr, GetModuleHandleA("kernel32.dll"));
+  releaseAsking(lines, GetModuleHandleA("kernel32.dll"));
   EXPECT_FALSE(exists(path));
   EXPECT_FALSE(valueOf(path).present);
 }
@@ -284,7 +291,7 @@ TEST_F(SharedFiles, AnswersDecideEachUnusedFileAndToAllSettlesTheRest) {
     ASSERT_NE(thread, nullptr);
 
     ByteBuffer lines = section(paths);
-    releaseSharedFiles(lines, false, nullptr, GetModuleHandleA(nullptr));
+    releaseAsking(lines, GetModuleHandleA(nullptr));
     script.done = true;
     EXPECT_EQ(WaitForSingleObject(thread, 25000), WAIT_OBJECT_0);
     CloseHandle(thread);
@@ -337,8 +344,8 @@ TEST_F(SharedFiles, LinesThatAreNoFullPathTouchNothing) {
   std::vector<std::string> paths(std::begin(lines), std::end(lines));
   ByteBuffer listed = section(paths);
   // Silent, and asking (kernel32 holds no question, so an asked file goes).
-  releaseSharedFiles(listed, true, nullptr, GetModuleHandleA(nullptr));
-  releaseSharedFiles(listed, false, nullptr, GetModuleHandleA("kernel32.dll"));
+  releaseSharedFiles(listed, unattendedQuestions);
+  releaseAsking(listed, GetModuleHandleA("kernel32.dll"));
   SetCurrentDirectoryA(previous);
 
   for (const char* line : lines) {
@@ -357,7 +364,7 @@ TEST_F(SharedFiles, RemovedLibraryFindsItsDependenciesInItsOwnFolder) {
   std::string library = addFile("dependent_probe.dll", dword(1), "dependent_probe.dll");
   std::string dependency = addFile("probe_dependency.dll", dword(2), "dependency\\probe_dependency.dll");
   ByteBuffer lines = section({library});
-  releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
+  releaseSharedFiles(lines, unattendedQuestions);
   EXPECT_FALSE(exists(library));
   EXPECT_EQ(readAll(library + ".unregistered"), "ole");
   EXPECT_TRUE(exists(dependency));
@@ -366,7 +373,7 @@ TEST_F(SharedFiles, RemovedLibraryFindsItsDependenciesInItsOwnFolder) {
 TEST_F(SharedFiles, EmptySectionTouchesNothing) {
   std::string path = addFile("untouched.dll", dword(1));
   ByteBuffer empty;
-  releaseSharedFiles(empty, true, nullptr, GetModuleHandleA(nullptr));
+  releaseSharedFiles(empty, unattendedQuestions);
   EXPECT_TRUE(exists(path));
   EXPECT_EQ(describe(valueOf(path)), "dword 1");
 }

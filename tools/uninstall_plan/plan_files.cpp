@@ -2,7 +2,7 @@
 // delete or remove would end with once the earlier steps have run.
 #include "plan_steps.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 #include "phases/file_removal.h"
 #include "phases/own_folder.h"
 
@@ -37,7 +37,8 @@ bool heldOnlyByOwnFile(const PlannedFiles& files, const std::string& folder, con
 
 }  // namespace
 
-void planFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
+void planFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan,
+               FailureLists& failures) {
   ByteBuffer line;
   int32_t cursor = 0;
   while (section.isValidIndex(cursor)) {
@@ -53,12 +54,13 @@ void planFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& pl
     item.removeError = predictFileDelete(item.line, lookAt(files, item.line), true);
     item.outcome = removalOutcome(item.removeError);
     if (item.outcome == ItemRemoved) files.markRemoved(item.line);
-    if (item.outcome == ItemNotRemoved) appendFailure(failedFiles, line);
+    if (item.outcome == ItemNotRemoved) appendFailure(failures.files, line);
     plan.files.push_back(item);
   }
 }
 
-void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
+void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan,
+                     FailureLists& failures) {
   std::vector<std::string> heldBack;
   ByteBuffer line;
   int32_t cursor = 0;
@@ -80,7 +82,7 @@ void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPl
       heldBack.push_back(item.line);
       if (plan.deferredDeleteAccepted) item.outcome = ItemGoesAtNextStart;
     } else if (item.outcome == ItemNotRemoved) {
-      appendFailure(failedDirectories, line);
+      appendFailure(failures.directories, line);
     }
     if (item.outcome == ItemRemoved) files.markRemoved(item.line);
     plan.directories.push_back(item);
@@ -92,7 +94,7 @@ void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPl
   for (const std::string& folder : heldBack) {
     ByteBuffer text;
     text.assignBytes(reinterpret_cast<const uint8_t*>(folder.data()), static_cast<uint32_t>(folder.size()));
-    appendFailure(failedDirectories, text);
+    appendFailure(failures.directories, text);
   }
 }
 

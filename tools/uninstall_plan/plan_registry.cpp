@@ -154,13 +154,13 @@ void listVisits(const std::vector<KeyVisit>& visits, UninstallPlan& plan) {
 
 }  // namespace
 
-void planRegistry(const ByteBuffer& section, UninstallPlan& plan) {
+void planRegistry(const ByteBuffer& section, UninstallPlan& plan, FailureLists& failures) {
   plan.registryEmpty = section.length == 0;
   if (plan.registryEmpty) return;
   std::vector<KeyVisit> visits;
   {
     RegistryWhatIf whatIf;
-    removeRegistryEntries(section);
+    removeRegistryEntries(section, failures);
     visits = whatIf.visits();
   }
 

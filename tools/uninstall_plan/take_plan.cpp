@@ -1,6 +1,6 @@
 #include "take_plan.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 #include "phases/registry_removal.h"
 #include "plan_steps.h"
 #include "record/uninstall_record.h"
@@ -37,14 +37,6 @@ bool pendingListWritable() {
   return true;
 }
 
-// The failure lists are the phases' program-wide ones; a plan starts them
-// empty.
-void clearFailureLists() {
-  failedFiles.assignText(nullptr);
-  failedDirectories.assignText(nullptr);
-  failedRegistryKeys.assignText(nullptr);
-}
-
 }  // namespace
 
 int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
@@ -72,21 +64,20 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
   plan.probeStopsRun = plan.probeRuns && probeRegistryAccess(registrySection) != 1;
   plan.deferredDeleteAccepted = plan.platformId == VER_PLATFORM_WIN32_NT && pendingListWritable();
 
-  clearFailureLists();
+  FailureLists failures;
   PlannedFiles files;
   planSharedFiles(sections.sharedSection, files, plan);
   planBackups(sections.backupsSection, files, plan);
-  planFiles(sections.filesSection, files, plan);
-  planDirectories(sections.directoriesSection, files, plan);
-  planRegistry(registrySection, plan);
+  planFiles(sections.filesSection, files, plan, failures);
+  planDirectories(sections.directoriesSection, files, plan, failures);
+  planRegistry(registrySection, plan, failures);
 
-  plan.failedFiles = lineText(failedFiles);
-  plan.failedDirectories = lineText(failedDirectories);
-  plan.failedRegistryKeys = lineText(failedRegistryKeys);
+  plan.failedFiles = lineText(failures.files);
+  plan.failedDirectories = lineText(failures.directories);
+  plan.failedRegistryKeys = lineText(failures.registryKeys);
   ByteBuffer details;
-  buildDetailsText(failedFiles, failedDirectories, failedRegistryKeys, details);
+  buildDetailsText(failures.files, failures.directories, failures.registryKeys, details);
   plan.detailsText = lineText(details);
-  clearFailureLists();
   return RecordRead;
 }
 

@@ -1,17 +1,6 @@
 #include "phases/backups.h"
 
-#include "phases/failure_batch.h"
-#include "phases/failure_lists.h"
-
-namespace {
-
-const char kBackupsCaption[] = "Veltra Uninstaller";
-const char kBackupsQuestion[] =
-    "Veltra Installer has taken backup copies of DLL, VxD, drv and other system files during "
-    "installation. Do you want to restore these backups? (This is recommended if the program "
-    "has caused malicious functionality.)";
-
-}  // namespace
+#include "core/failure_batch.h"
 
 int readFileVersion(const char* path, uint32_t* high, uint32_t* low) {
   DWORD handle = 0;
@@ -51,8 +40,8 @@ void observeTarget(const char* path, TargetState& state) {
   state.versionResult = readFileVersion(path, &state.versionHigh, &state.versionLow);
 }
 
-void restoreBackupCopies(const ByteBuffer& backupsSection) {
-  FailureBatch failures(failedFiles);
+void restoreBackupCopies(const ByteBuffer& backupsSection, FailureLists& failureLists) {
+  FailureBatch failures(failureLists.files);
   forEachBackup(backupsSection, [&failures](const ByteBuffer&, BackupEntry& entry) {
     const char* backup = entry.backupPath.asText();
     const char* target = entry.targetPath.asText();
@@ -70,12 +59,11 @@ void discardBackupCopies(const ByteBuffer& backupsSection) {
   forEachBackup(backupsSection, [](const ByteBuffer&, BackupEntry& entry) { DeleteFileA(entry.backupPath.asText()); });
 }
 
-void restoreBackups(const ByteBuffer& backupsSection, bool silent, HWND progressWindow) {
+void restoreBackups(const ByteBuffer& backupsSection, const PhaseQuestions& questions,
+                    FailureLists& failures) {
   if (!backupsSectionActsAtAll(backupsSection)) return;
-  bool restore = !silent && MessageBoxA(progressWindow, kBackupsQuestion, kBackupsCaption,
-                                        MB_YESNO) == IDYES;
-  if (restore) {
-    restoreBackupCopies(backupsSection);
+  if (questions.askRestoreBackups(questions.context)) {
+    restoreBackupCopies(backupsSection, failures);
   } else {
     discardBackupCopies(backupsSection);
   }

@@ -5,7 +5,9 @@
 #define UNINSTALLER_PHASES_BACKUPS_H
 
 #include "core/byte_buffer.h"
+#include "core/failure_lists.h"
 #include "phases/backup_lines.h"
+#include "phases/phase_questions.h"
 
 #include <windows.h>
 #include <stdint.h>
@@ -25,15 +27,16 @@ int readFileVersion(const char* path, uint32_t* high, uint32_t* low);
 // time and its version.
 void observeTarget(const char* path, TargetState& state);
 
-// Asks (unless silent, and only for a section longer than 2 bytes) whether
-// to restore, then runs the restore pass on Yes and the discard pass
-// otherwise.
-void restoreBackups(const ByteBuffer& backupsSection, bool silent, HWND progressWindow);
+// Asks questions.askRestoreBackups (only for a section longer than 2 bytes)
+// whether to restore, then runs the restore pass on Yes and the discard
+// pass otherwise.
+void restoreBackups(const ByteBuffer& backupsSection, const PhaseQuestions& questions,
+                    FailureLists& failures);
 
 // The restore pass: each backup goes back when shouldRestore says so, then
 // its copy is deleted. A copy that could not be put back is kept and listed
-// in failedFiles, since it may be the only copy of the original file.
-void restoreBackupCopies(const ByteBuffer& backupsSection);
+// in failures.files, since it may be the only copy of the original file.
+void restoreBackupCopies(const ByteBuffer& backupsSection, FailureLists& failures);
 
 // The discard pass: every backup copy is deleted, none restored.
 void discardBackupCopies(const ByteBuffer& backupsSection);

@@ -1,7 +1,6 @@
 #include "phases/file_removal.h"
 
-#include "phases/failure_batch.h"
-#include "phases/failure_lists.h"
+#include "core/failure_batch.h"
 #include "phases/own_folder.h"
 #include "phases/read_only.h"
 
@@ -61,13 +60,14 @@ DWORD removeItem(const char* path, RemoveCall remove) {
   return failureCode();
 }
 
-void removeFiles(const ByteBuffer& filesSection) {
-  removeListedItems(filesSection, DeleteFileA, failedFiles);
+void removeFiles(const ByteBuffer& filesSection, FailureLists& failures) {
+  removeListedItems(filesSection, DeleteFileA, failures.files);
 }
 
-void removeDirectories(const ByteBuffer& directoriesSection, const char* ownPath, ByteBuffer* heldBack) {
+void removeDirectories(const ByteBuffer& directoriesSection, FailureLists& failures, const char* ownPath,
+                       ByteBuffer* heldBack) {
   // The result does not matter: a directory that cannot be left is listed
   // when its removal fails.
   SetCurrentDirectoryA("c:\\");
-  removeListedItems(directoriesSection, RemoveDirectoryA, failedDirectories, ownPath, heldBack);
+  removeListedItems(directoriesSection, RemoveDirectoryA, failures.directories, ownPath, heldBack);
 }

@@ -1,6 +1,6 @@
 // The Files and Directories phases. Each line of a section names one
 // installed file or directory; what cannot be removed is listed, as the
-// line read from the record, in failedFiles or failedDirectories.
+// line read from the record, in the run's failure lists.
 //
 // The decisions (which lines name an item, which errors mean the item is
 // already gone) are kept apart from the calls that act, so that code which
@@ -9,6 +9,7 @@
 #define UNINSTALLER_PHASES_FILE_REMOVAL_H
 
 #include "core/byte_buffer.h"
+#include "core/failure_lists.h"
 
 #include <windows.h>
 
@@ -47,17 +48,17 @@ typedef BOOL(WINAPI* RemoveCall)(LPCSTR path);
 // cleared and the removal tried once more.
 DWORD removeItem(const char* path, RemoveCall remove);
 
-// Deletes every file the section lists, in order; appends to failedFiles.
-void removeFiles(const ByteBuffer& filesSection);
+// Deletes every file the section lists, in order; appends to failures.files.
+void removeFiles(const ByteBuffer& filesSection, FailureLists& failures);
 
 // Makes "c:\" the current directory (so that the directory the program
 // started in can go too), then removes every directory the section lists,
-// in order and never recursively; appends to failedDirectories. With
+// in order and never recursively; appends to failures.directories. With
 // ownPath (the uninstaller's own file) and heldBack, a directory that holds
 // nothing but that file and directories held back before it is added to
 // heldBack (the record's line and CR LF) instead: it can go at the next
 // start, after the file (phases/own_folder.h).
-void removeDirectories(const ByteBuffer& directoriesSection, const char* ownPath = nullptr,
-                       ByteBuffer* heldBack = nullptr);
+void removeDirectories(const ByteBuffer& directoriesSection, FailureLists& failures,
+                       const char* ownPath = nullptr, ByteBuffer* heldBack = nullptr);
 
 #endif

@@ -1,6 +1,6 @@
 #include "phases/own_folder.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 
 #include <string.h>
 
@@ -74,7 +74,8 @@ bool holdsOnlyWhatGoesAtNextStart(const char* folder, const char* ownPath, const
   return onlyThose && entries > 0;
 }
 
-void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, const SelfDeletionSeam& seam) {
+void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures,
+                             const SelfDeletionSeam& seam) {
   ByteBuffer line;
   int32_t cursor = 0;
   while (heldBack.isValidIndex(cursor)) {
@@ -82,6 +83,6 @@ void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, 
     // An empty folder is removed at the start; this one is empty once the
     // uninstaller's file, queued before it, has gone.
     if (ownFileScheduled && seam.moveFileEx(line.asText(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) continue;
-    appendFailure(failedDirectories, line);
+    appendFailure(failures.directories, line);
   }
 }

@@ -9,6 +9,7 @@
 #define UNINSTALLER_PHASES_OWN_FOLDER_H
 
 #include "core/byte_buffer.h"
+#include "core/failure_lists.h"
 #include "phases/self_deletion.h"
 
 // True when a and b name the same existing file or folder, however each is
@@ -24,9 +25,9 @@ bool holdsOnlyWhatGoesAtNextStart(const char* folder, const char* ownPath, const
 // the deferred delete of the uninstaller's file, each line of heldBack (a
 // folder, in the record's order, deepest first) is queued for removal at
 // the next start with the same call; a folder the system refuses, and every
-// folder when the file itself was not taken, is listed in failedDirectories
+// folder when the file itself was not taken, is listed in failures.directories
 // as the Directories phase would have listed it.
-void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled,
+void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures,
                              const SelfDeletionSeam& seam = systemSelfDeletion);
 
 #endif

@@ -3,10 +3,9 @@
 // also be built natively with an in-memory registry behind the table.
 #include "phases/registry_removal.h"
 
-#include "phases/failure_lists.h"
-#include "phases/line_index.h"
+#include "core/big_endian.h"
+#include "core/line_index.h"
 #include "phases/registry_access.h"
-#include "record/uninstall_record.h"
 
 #include <string.h>
 
@@ -24,10 +23,6 @@ const RegistryRoot registryRoots[4] = {
     {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"},
     {HKEY_USERS, "HKEY_USERS"},
 };
-
-// The lines of failedRegistryKeys, so that a run with many keys that stay
-// does not read the whole list again for each of them.
-LineIndex failedKeyIndex;
 
 // Subkey names are at most 255 characters; the buffer holds one with its NUL.
 const DWORD subkeyNameSize = 260;
@@ -121,7 +116,8 @@ void dropLastName(PointerList* keyPath, const char* keyName) {
 
 // Only subkeys keep a marked key alive: values not listed go with it. The
 // key is closed before it is deleted by name through its parent.
-void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList* keyPath) {
+void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList* keyPath,
+                   FailureLists* failures) {
   char firstSubkey[subkeyNameSize];
   DWORD nameLength = subkeyNameSize;
   LONG found = registryAccess.enumerateKey(key, 0, firstSubkey, &nameLength, nullptr, nullptr,
@@ -131,17 +127,17 @@ void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList
   // take the subkeys along where RegDeleteKeyA deletes whole trees (9x).
   bool hasSubkey = found == ERROR_SUCCESS || found == ERROR_MORE_DATA;
   if (hasSubkey || registryAccess.deleteKey(parent, keyName) != ERROR_SUCCESS) {
-    if (keyPath) recordFailedKey(*keyPath);
+    if (keyPath && failures) recordFailedKey(*keyPath, *failures);
   }
 }
 
 int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                PointerList* keyPath, uint32_t level);
+                PointerList* keyPath, FailureLists* failures, uint32_t level);
 
 // One subkey entry, `level` levels below the root: its keyFlag, keyName and
 // nested block.
 int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                    PointerList* keyPath, uint32_t level) {
+                    PointerList* keyPath, FailureLists* failures, uint32_t level) {
   uint32_t keyFlag, nestedValueCount;
   const char* keyName;
   if (level > deepestRegistryKey || !readWord(section, cursor, keyFlag) ||
@@ -170,16 +166,18 @@ int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Re
   int result;
   if (denied) {
     // The marked key stays: say so rather than report a clean uninstall.
-    if (pass == RegistryRealPass && keyPath && keyIsMarked(keyFlag)) recordFailedKey(*keyPath);
+    if (pass == RegistryRealPass && keyPath && failures && keyIsMarked(keyFlag)) {
+      recordFailedKey(*keyPath, *failures);
+    }
     result = skipBlockAt(section, cursor, level);
     if (result == RegistryWalkDone) result = RegistryWalkDenied;
   } else if (opened != ERROR_SUCCESS) {
     // Missing, or not usable for another reason: nothing to do below it.
     result = skipBlockAt(section, cursor, level);
   } else {
-    int nested = walkBlockAt(key, section, cursor, pass, keyPath, level);
+    int nested = walkBlockAt(key, section, cursor, pass, keyPath, failures, level);
     if (nested != RegistryWalkCutShort && pass == RegistryRealPass && keyIsMarked(keyFlag)) {
-      deleteIfEmpty(parent, key, keyName, keyPath);  // closes the key
+      deleteIfEmpty(parent, key, keyName, keyPath, failures);  // closes the key
       result = RegistryWalkDone;
     } else {
       registryAccess.closeKey(key);
@@ -193,7 +191,7 @@ int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Re
 
 // The block of a key `level` levels below a root (0: the root's own).
 int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                PointerList* keyPath, uint32_t level) {
+                PointerList* keyPath, FailureLists* failures, uint32_t level) {
   uint32_t valueCount;
   if (!readWord(section, cursor, valueCount)) return cutShort(section, cursor);
   for (uint32_t i = 0; i < valueCount; ++i) {
@@ -211,7 +209,7 @@ int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Regist
   uint32_t subkeyCount;
   if (!readWord(section, cursor, subkeyCount)) return cutShort(section, cursor);
   for (uint32_t i = 0; i < subkeyCount; ++i) {
-    int entry = walkSubkeyEntry(parent, section, cursor, pass, keyPath, level + 1);
+    int entry = walkSubkeyEntry(parent, section, cursor, pass, keyPath, failures, level + 1);
     if (entry == RegistryWalkDenied) {
       // The rest of the block is left as it is.
       if (!skipEntries(section, cursor, subkeyCount - i - 1, level + 1)) return cutShort(section, cursor);
@@ -227,20 +225,22 @@ int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Regist
 int skipKeyBlock(const ByteBuffer& section, uint32_t& cursor) { return skipBlockAt(section, cursor, 0); }
 
 int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                 PointerList* keyPath) {
-  return walkBlockAt(parent, section, cursor, pass, keyPath, 0);
+                 PointerList* keyPath, FailureLists* failures) {
+  return walkBlockAt(parent, section, cursor, pass, keyPath, failures, 0);
 }
 
-void recordFailedKey(const PointerList& keyPath) {
+void recordFailedKey(const PointerList& keyPath, FailureLists& failures) {
   ByteBuffer path;
   for (int32_t i = 0; i < keyPath.count; ++i) {
     if (i > 0) path.appendByte('\\');
     path.appendText(static_cast<const char*>(keyPath.itemAt(i)));
   }
-  if (!listHoldsLine(failedKeyIndex, failedRegistryKeys, path)) appendFailure(failedRegistryKeys, path);
+  if (!listHoldsLine(failures.registryKeyIndex, failures.registryKeys, path)) {
+    appendFailure(failures.registryKeys, path);
+  }
 }
 
-void removeRegistryEntries(const ByteBuffer& registrySection) {
+void removeRegistryEntries(const ByteBuffer& registrySection, FailureLists& failures) {
   if (registrySection.length == 0) return;
   uint32_t cursor = 0;
   for (const RegistryRoot& root : registryRoots) {
@@ -248,7 +248,8 @@ void removeRegistryEntries(const ByteBuffer& registrySection) {
     // starts the paths of the keys below it.
     PointerList keyPath;
     keyPath.add(const_cast<char*>(root.name), -1);
-    int result = walkKeyBlock(root.key, registrySection, cursor, RegistryRealPass, &keyPath);
+    int result = walkKeyBlock(root.key, registrySection, cursor, RegistryRealPass, &keyPath,
+                              &failures);
     keyPath.release();
     // A denied entry ends only its own block; a cut section ends everything.
     if (result == RegistryWalkCutShort) return;
@@ -258,7 +259,7 @@ void removeRegistryEntries(const ByteBuffer& registrySection) {
 int probeRegistryAccess(const ByteBuffer& registrySection) {
   uint32_t cursor = 0;
   for (const RegistryRoot& root : registryRoots) {
-    int result = walkKeyBlock(root.key, registrySection, cursor, RegistryProbePass, nullptr);
+    int result = walkKeyBlock(root.key, registrySection, cursor, RegistryProbePass, nullptr, nullptr);
     if (result == RegistryWalkDenied) return -1;
     if (result == RegistryWalkCutShort) break;
   }

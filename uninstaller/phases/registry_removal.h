@@ -21,6 +21,7 @@
 #define UNINSTALLER_PHASES_REGISTRY_REMOVAL_H
 
 #include "core/byte_buffer.h"
+#include "core/failure_lists.h"
 #include "core/pointer_list.h"
 
 #include <windows.h>
@@ -50,8 +51,8 @@ inline bool valueIsMarked(uint32_t valueFlag) { return valueFlag == 1; }
 inline bool keyIsMarked(uint32_t keyFlag) { return keyFlag != 0; }
 
 // The real pass over the whole section; does nothing when it is empty. Keys
-// that stay although marked end up in failedRegistryKeys.
-void removeRegistryEntries(const ByteBuffer& registrySection);
+// that stay although marked end up in failures.registryKeys.
+void removeRegistryEntries(const ByteBuffer& registrySection, FailureLists& failures);
 
 // 1 when every listed key that can be reached can be opened as the real pass
 // needs it, -1 at the first that cannot (later roots are not read). Missing
@@ -62,19 +63,19 @@ int probeRegistryAccess(const ByteBuffer& registrySection);
 // Walks one block whose values and subkeys belong to `parent` (a root: the
 // block's subkeys are the first level) and leaves the cursor at the block's
 // end (at the section's end when it is cut short).
-// keyPath (the names from the root down to parent) lets the real pass record
-// the keys that stay; the probe passes null.
+// keyPath (the names from the root down to parent) and failures let the real
+// pass record the keys that stay; the probe passes null for both.
 // In the real pass a denied entry ends only this block: the rest of it is
 // read over untouched and the result is RegistryWalkDenied.
 int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                 PointerList* keyPath);
+                 PointerList* keyPath, FailureLists* failures);
 
 // Reads over one root block, nested blocks included, without any registry
 // call. RegistryWalkDone, or RegistryWalkCutShort with the cursor at the end.
 int skipKeyBlock(const ByteBuffer& section, uint32_t& cursor);
 
 // Appends the joined key path ("HKEY_CURRENT_USER\Software\Demo") to
-// failedRegistryKeys unless it is listed already, ignoring case.
-void recordFailedKey(const PointerList& keyPath);
+// failures.registryKeys unless it is listed already, ignoring case.
+void recordFailedKey(const PointerList& keyPath, FailureLists& failures);
 
 #endif

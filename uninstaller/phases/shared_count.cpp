@@ -1,7 +1,5 @@
 #include "phases/shared_count.h"
 
-#include "ui/resource_ids.h"
-
 #include <windows.h>
 
 namespace {
@@ -61,14 +59,14 @@ int decideSharedFile(int reading, uint32_t count, const SharedAnswers& answers) 
   return SharedAsk;
 }
 
-int applySharedAnswer(intptr_t dialogResult, SharedAnswers& answers) {
-  switch (dialogResult) {
-    case IDC_ANSWER_NO_TO_ALL:
+int applySharedAnswer(int answer, SharedAnswers& answers) {
+  switch (answer) {
+    case SharedAnswerNoToAll:
       answers.noToAll = true;
       return SharedKeep;
-    case IDC_ANSWER_NO:
+    case SharedAnswerNo:
       return SharedKeep;
-    case IDC_ANSWER_YES_TO_ALL:
+    case SharedAnswerYesToAll:
       answers.yesToAll = true;
       return SharedRemove;
     default:

@@ -33,9 +33,17 @@ enum SharedFileFate {
 // that are not the installation's: it names no file of its own.
 bool isFullSharedPath(const char* path);
 
+// The four answers to the question about an unused file.
+enum SharedFileAnswer {
+  SharedAnswerYes = 1,
+  SharedAnswerNo = 2,
+  SharedAnswerYesToAll = 3,
+  SharedAnswerNoToAll = 4,
+};
+
 // The answers that settle later files, for one run of the phase.
 struct SharedAnswers {
-  bool yesToAll;  // starts as the run's silent flag
+  bool yesToAll;
   bool noToAll;
 };
 
@@ -43,7 +51,7 @@ int decideSharedFile(int reading, uint32_t count, const SharedAnswers& answers);
 
 // Turns the question's result into SharedKeep or SharedRemove and remembers
 // "Yes to all" and "No to all". A result that is none of the four answers
-// (the dialog could not be shown) removes, as "Yes" does.
-int applySharedAnswer(intptr_t dialogResult, SharedAnswers& answers);
+// (the question could not be shown) removes, as "Yes" does.
+int applySharedAnswer(int answer, SharedAnswers& answers);
 
 #endif

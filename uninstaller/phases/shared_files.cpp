@@ -2,8 +2,6 @@
 
 #include "core/system_libraries.h"
 #include "phases/read_only.h"
-#include "ui/dialogs.h"
-#include "ui/resource_ids.h"
 
 #include <ole2.h>
 
@@ -55,10 +53,9 @@ void unregisterLibrary(const char* path) {
   OleUninitialize();
 }
 
-void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progressWindow,
-                        HINSTANCE instance) {
+void releaseSharedFiles(const ByteBuffer& sharedSection, const PhaseQuestions& questions) {
   if (sharedSection.length == 0) return;
-  SharedAnswers answers = {silent, false};
+  SharedAnswers answers = {false, false};
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, kSharedCountAccess, &key) != ERROR_SUCCESS) {
     return;
@@ -75,9 +72,7 @@ void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progr
     int reading = readSharedCount(key, path, &count);
     int fate = decideSharedFile(reading, count, answers);
     if (fate == SharedAsk) {
-      INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SHARED_FILE), progressWindow,
-                                       sharedFileDialogProc, reinterpret_cast<LPARAM>(path));
-      fate = applySharedAnswer(answer, answers);
+      fate = applySharedAnswer(questions.askSharedFile(questions.context, path), answers);
     }
     if (fate == SharedLowerCount) {
       writeCount(key, path, count - 1);

@@ -5,6 +5,7 @@
 #define UNINSTALLER_PHASES_SHARED_FILES_H
 
 #include "core/byte_buffer.h"
+#include "phases/phase_questions.h"
 #include "phases/shared_count.h"
 
 #include <windows.h>
@@ -18,14 +19,12 @@ const REGSAM kSharedCountAccess = 0x2001F;
 
 // For each line (a full path, empty lines included) of the section: a count
 // of 2 or more goes down by one; a file with count 0 or 1, or with no count,
-// is removed or kept at count 0, by the answer to dialog 105 (owned by
-// progressWindow, loaded from instance) or an earlier "to all" answer.
-// silent answers "Yes to all" from the start. A value that holds no count,
+// is removed or kept at count 0, by the answer to questions.askSharedFile
+// or an earlier "to all" answer. A value that holds no count,
 // or a line that is no full path (isFullSharedPath), leaves file and value
 // alone. Nothing happens when the section is
 // empty or the key cannot be opened for reading and writing.
-void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progressWindow,
-                        HINSTANCE instance);
+void releaseSharedFiles(const ByteBuffer& sharedSection, const PhaseQuestions& questions);
 
 // Loads the file (a full path) as a library with OLE initialised, its own
 // dependencies looked for in its folder first, and calls its

@@ -84,8 +84,4 @@ struct RecordSections {
 // included, are empty.
 void splitRecordSections(ByteBuffer& recordText, RecordSections& sections);
 
-// The big-endian 32-bit word at offset, or 0xFFFFFFFF when its four bytes do
-// not all lie inside the buffer.
-uint32_t readBigEndian32(const ByteBuffer& buffer, uint32_t offset);
-
 #endif

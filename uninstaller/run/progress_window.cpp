@@ -1,17 +1,13 @@
 #include "run/progress_window.h"
 
-#include "phases/failure_lists.h"
+#include "core/uninstaller_texts.h"
 #include "run/message_pump.h"
 #include "run/run_texts.h"
-#include "run/run_uninstall.h"
-#include "ui/dialogs.h"
 #include "ui/resource_ids.h"
-
-HWND progressWindow = nullptr;
 
 namespace {
 
-void finishButtons(bool anyFailures) {
+void finishButtons(HWND progressWindow, bool anyFailures) {
   EnableWindow(GetDlgItem(progressWindow, IDC_CLOSE_BUTTON), TRUE);
   SendDlgItemMessageA(progressWindow, IDC_CLOSE_BUTTON, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
   SetFocus(GetDlgItem(progressWindow, IDC_CLOSE_BUTTON));
@@ -23,7 +19,7 @@ void finishButtons(bool anyFailures) {
 }
 
 // Runs until the quit message; its code is the process's exit code.
-int runFinalMessageLoop() {
+int runFinalMessageLoop(HWND progressWindow) {
   for (;;) {
     MSG message;
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -43,35 +39,36 @@ int runFinalMessageLoop() {
 
 }  // namespace
 
-void openProgressWindow(HINSTANCE instance, const ByteBuffer& statusLine) {
-  progressWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
-                                      progressDialogProc, 0);
-  if (!progressWindow) return;
+HWND openProgressWindow(HINSTANCE instance, const ByteBuffer& statusLine,
+                        ProgressDialogState& state) {
+  HWND progressWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr,
+                                           progressDialogProc, reinterpret_cast<LPARAM>(&state));
+  if (!progressWindow) return nullptr;
   ByteBuffer text(statusLine);
   SetDlgItemTextA(progressWindow, IDC_STATUS_LINE, text.asText());
   text.release();
   drainMessages();
+  return progressWindow;
 }
 
-void showPhaseMarker(int id) {
+void showPhaseMarker(HWND progressWindow, int id) {
   if (!progressWindow) return;
   ShowWindow(GetDlgItem(progressWindow, id), SW_SHOWNORMAL);
   drainMessages();
 }
 
-int showFinalReport() {
-  bool anyFailures = failedDirectories.length != 0 || failedFiles.length != 0 ||
-                     failedRegistryKeys.length != 0;
+int showFinalReport(HWND progressWindow, const FailureLists& failures) {
+  bool failed = anyFailures(failures);
   ByteBuffer text;
-  buildFinalReport(anyFailures, text);
+  buildFinalReport(failed, text);
   if (!progressWindow) {
     // Nowhere to show the report but a message box; nothing to wait for after.
-    MessageBoxA(nullptr, text.asText(), uninstallerCaption, MB_OK);
+    MessageBoxA(nullptr, text.asText(), kUninstallerCaption, MB_OK);
     text.release();
     return 1;
   }
-  finishButtons(anyFailures);
+  finishButtons(progressWindow, failed);
   SetDlgItemTextA(progressWindow, IDC_FINAL_MESSAGE, text.asText());
   text.release();
-  return runFinalMessageLoop();
+  return runFinalMessageLoop(progressWindow);
 }

@@ -1,6 +1,21 @@
 #include "run/run_texts.h"
 
-#include "run/run_messages.h"
+#include "core/uninstaller_texts.h"
+
+namespace {
+
+const char kSilentSwitch[] = "/SILENT";
+const char kNoRemoveSwitch[] = "/NOREMOVE";
+
+// "vuin_" + product name + "_mutex"
+const char kMutexPrefix[] = "vuin_";
+const char kMutexSuffix[] = "_mutex";
+
+// The pre-uninstall modes that name no program to run.
+const char kModeWithoutProgram[] = "100";
+const char kModeWithoutProgramToo[] = "101";
+
+}  // namespace
 
 RunSwitches readSwitches(const char* commandLine) {
   RunSwitches switches = {0, 0};
@@ -27,7 +42,7 @@ void buildStatusLine(const ByteBuffer& productName, ByteBuffer& text) {
 
 bool wantsPreUninstallProgram(const ByteBuffer& mode, const ByteBuffer& program) {
   if (mode.length == 0) return false;
-  if (mode.equalsText(kModeNoProgram1, true) || mode.equalsText(kModeNoProgram2, true)) {
+  if (mode.equalsText(kModeWithoutProgramToo, true) || mode.equalsText(kModeWithoutProgram, true)) {
     return false;
   }
   return program.length != 0;

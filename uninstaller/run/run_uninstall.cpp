@@ -1,6 +1,8 @@
 #include "run/run_uninstall.h"
 
 #include "core/byte_buffer.h"
+#include "core/failure_lists.h"
+#include "core/uninstaller_texts.h"
 #include "phases/backups.h"
 #include "phases/file_removal.h"
 #include "phases/own_folder.h"
@@ -9,15 +11,13 @@
 #include "phases/shared_files.h"
 #include "record/uninstall_record.h"
 #include "run/message_pump.h"
+#include "run/phase_dialogs.h"
 #include "run/platform_check.h"
 #include "run/progress_window.h"
-#include "run/run_messages.h"
 #include "run/run_texts.h"
 #include "ui/resource_ids.h"
 
 #include <stdint.h>
-
-const char* uninstallerCaption = nullptr;
 
 namespace {
 
@@ -31,10 +31,14 @@ struct RunValues {
   HeaderFields header;
   RecordSections sections;
   ByteBuffer heldBackFolders;  // go at the next start, after the own file
+  FailureLists failures;       // read by the final report and the details dialog
+  ProgressDialogState dialogState;
+  HWND progressWindow;         // null in a silent run
+  QuestionOwner questionOwner;
 };
 
 void tellStop(const RunValues& run, const char* text, UINT flags, HWND owner) {
-  if (!run.silent) MessageBoxA(owner, text, uninstallerCaption, flags);
+  if (!run.silent) MessageBoxA(owner, text, kUninstallerCaption, flags);
 }
 
 void readOwnPath(ByteBuffer& ownPath) {
@@ -72,7 +76,7 @@ bool confirm(const RunValues& run) {
   if (run.silent) return true;
   ByteBuffer text;
   buildConfirmation(run.header.productName, text);
-  int answer = MessageBoxA(nullptr, text.asText(), uninstallerCaption, MB_YESNO | MB_ICONQUESTION);
+  int answer = MessageBoxA(nullptr, text.asText(), kUninstallerCaption, MB_YESNO | MB_ICONQUESTION);
   text.release();
   return answer != IDNO;
 }
@@ -90,29 +94,32 @@ void showProgress(RunValues& run) {
   if (run.silent) return;
   ByteBuffer status;
   buildStatusLine(run.header.productName, status);
-  openProgressWindow(run.instance, status);
+  run.progressWindow = openProgressWindow(run.instance, status, run.dialogState);
   status.release();
 }
 
 void markPhase(const RunValues& run, int markerId) {
-  if (!run.silent) showPhaseMarker(markerId);
+  if (!run.silent) showPhaseMarker(run.progressWindow, markerId);
 }
 
 // The removal phases in their fixed order. Each marker is shown even when
 // its section is empty; a phase never stops the others.
 void runPhases(RunValues& run) {
+  run.questionOwner.instance = run.instance;
+  run.questionOwner.window = run.progressWindow;
+  PhaseQuestions questions = run.silent ? unattendedQuestions : dialogQuestions(run.questionOwner);
   markPhase(run, IDC_MARKER_SHARED);
-  releaseSharedFiles(run.sections.sharedSection, run.silent != 0, progressWindow, run.instance);
+  releaseSharedFiles(run.sections.sharedSection, questions);
   markPhase(run, IDC_MARKER_BACKUPS);
-  restoreBackups(run.sections.backupsSection, run.silent != 0, progressWindow);
+  restoreBackups(run.sections.backupsSection, questions, run.failures);
   markPhase(run, IDC_MARKER_FILES);
-  removeFiles(run.sections.filesSection);
+  removeFiles(run.sections.filesSection, run.failures);
   markPhase(run, IDC_MARKER_DIRECTORIES);
   // With /NOREMOVE the own file stays, and so does its folder: listed.
-  removeDirectories(run.sections.directoriesSection, run.noRemove ? nullptr : run.ownPath.asText(),
-                    &run.heldBackFolders);
+  removeDirectories(run.sections.directoriesSection, run.failures,
+                    run.noRemove ? nullptr : run.ownPath.asText(), &run.heldBackFolders);
   markPhase(run, IDC_MARKER_REGISTRY);
-  if (run.recordText.length != 0) removeRegistryEntries(run.recordText);
+  if (run.recordText.length != 0) removeRegistryEntries(run.recordText, run.failures);
 }
 
 int runSteps(RunValues& run) {
@@ -133,30 +140,34 @@ int runSteps(RunValues& run) {
   // has rights to check; finding out now leaves nothing half removed.
   if (registryProbeNeeded(platformIdQuery(), run.recordText) &&
       probeRegistryAccess(run.recordText) != 1) {
-    tellStop(run, kNoPrivileges, MB_OK, progressWindow);
+    tellStop(run, kNoPrivileges, MB_OK, run.progressWindow);
     return 0;
   }
 
   runPhases(run);
   if (!run.noRemove) {
     bool ownFileScheduled = scheduleSelfDeletion(run.ownPath.asText());
-    scheduleHeldBackFolders(run.heldBackFolders, ownFileScheduled);
+    scheduleHeldBackFolders(run.heldBackFolders, ownFileScheduled, run.failures);
   }
 
   if (run.silent) return 1;
   // A close request during the phases has ended the dialog already; the
   // uninstallation is complete, so end as a close of the report would.
   if (quitMessageTaken()) return 1;
-  return showFinalReport();
+  return showFinalReport(run.progressWindow, run.failures);
 }
 
 }  // namespace
 
 int runUninstall(HINSTANCE instance) {
-  uninstallerCaption = kUninstallerCaption;
   RunValues run;
   run.instance = instance;
   run.silent = 0;
   run.noRemove = 0;
+  run.dialogState.failures = &run.failures;
+  run.dialogState.boldFont = nullptr;
+  run.progressWindow = nullptr;
+  run.questionOwner.instance = instance;
+  run.questionOwner.window = nullptr;
   return runSteps(run);
 }

@@ -4,9 +4,6 @@
 
 #include <windows.h>
 
-// Caption of every message box of the run; set at the start of the run.
-extern const char* uninstallerCaption;
-
 // Returns the process's exit code: 0 when the run stopped before removing
 // anything, 1 when it finished (silently, after a close request, or when the
 // user closed the finished progress dialog).

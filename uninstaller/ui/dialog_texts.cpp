@@ -1,5 +1,7 @@
 #include "ui/dialog_texts.h"
 
+#include "core/uninstaller_texts.h"
+
 namespace {
 
 void appendGroup(ByteBuffer& text, const char* heading, const ByteBuffer& list) {
@@ -13,17 +15,16 @@ void buildDetailsText(const ByteBuffer& failedFileList,
                       const ByteBuffer& failedDirectoryList,
                       const ByteBuffer& failedRegistryKeyList, ByteBuffer& text) {
   text.assignText(nullptr);
-  appendGroup(text, "Couldn't delete following files:\r\n", failedFileList);
-  appendGroup(text, "Couldn't remove following directories:\r\n", failedDirectoryList);
-  appendGroup(text, "Couldn't delete following registry keys:\r\n", failedRegistryKeyList);
+  appendGroup(text, kDetailsFilesHeading, failedFileList);
+  appendGroup(text, kDetailsDirectoriesHeading, failedDirectoryList);
+  appendGroup(text, kDetailsRegistryKeysHeading, failedRegistryKeyList);
   // Each group ends with an empty line that separates it from the next; the
   // last one has nothing to separate.
   if (text.length >= 2) text.removeRange(text.length - 2, 2);
 }
 
 void buildSharedFileQuestion(const char* path, ByteBuffer& text) {
-  text.assignText("Shared file ");
+  text.assignText(kSharedQuestionStart);
   if (path) text.appendText(path);
-  text
-      .appendText(" doesn't seem to be used by any programs. Do you want to remove this file?");
+  text.appendText(kSharedQuestionEnd);
 }

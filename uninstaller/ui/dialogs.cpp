@@ -1,26 +1,27 @@
 #include "ui/dialogs.h"
 
-#include "phases/failure_lists.h"
 #include "ui/dialog_texts.h"
 #include "ui/resource_ids.h"
 
-HFONT boldFont = nullptr;
-
 namespace {
+
+ProgressDialogState* stateOf(HWND window) {
+  return reinterpret_cast<ProgressDialogState*>(GetWindowLongPtrA(window, DWLP_USER));
+}
 
 // The final message stands out in bold; without the font it keeps the
 // dialog's normal one.
-void makeFinalMessageBold(HWND window) {
+void makeFinalMessageBold(HWND window, ProgressDialogState& state) {
   HFONT normal = reinterpret_cast<HFONT>(
       SendDlgItemMessageA(window, IDC_FINAL_MESSAGE, WM_GETFONT, 0, 0));
   LOGFONTA description;
   ZeroMemory(&description, sizeof description);
   GetObjectA(normal, sizeof description, &description);
   description.lfWeight = FW_BOLD;
-  boldFont = CreateFontIndirectA(&description);
-  if (boldFont) {
+  state.boldFont = CreateFontIndirectA(&description);
+  if (state.boldFont) {
     SendDlgItemMessageA(window, IDC_FINAL_MESSAGE, WM_SETFONT,
-                        reinterpret_cast<WPARAM>(boldFont), TRUE);
+                        reinterpret_cast<WPARAM>(state.boldFont), TRUE);
   }
 }
 
@@ -33,13 +34,16 @@ void closeProgressDialog(HWND window) {
 void openDetailsDialog(HWND window) {
   HINSTANCE instance =
       reinterpret_cast<HINSTANCE>(GetWindowLongA(window, GWL_HINSTANCE));
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_DETAILS), window,
-                  detailsDialogProc, 0);
+  ProgressDialogState* state = stateOf(window);
+  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_DETAILS), window, detailsDialogProc,
+                  reinterpret_cast<LPARAM>(state ? state->failures : nullptr));
 }
 
-void fillDetailsText(HWND window) {
+void fillDetailsText(HWND window, const FailureLists* failures) {
   ByteBuffer text;
-  buildDetailsText(failedFiles, failedDirectories, failedRegistryKeys, text);
+  if (failures) {
+    buildDetailsText(failures->files, failures->directories, failures->registryKeys, text);
+  }
   SendDlgItemMessageA(window, IDC_DETAILS_TEXT, WM_SETTEXT, 0,
                       reinterpret_cast<LPARAM>(text.asText()));
   SendDlgItemMessageA(window, IDC_DETAILS_TEXT, EM_SETREADONLY, TRUE, 0);
@@ -61,11 +65,14 @@ bool isSharedFileAnswer(WORD id) {
 }  // namespace
 
 INT_PTR CALLBACK progressDialogProc(HWND window, UINT message, WPARAM wParam,
-                                    LPARAM) {
+                                    LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      makeFinalMessageBold(window);
+    case WM_INITDIALOG: {
+      ProgressDialogState* state = reinterpret_cast<ProgressDialogState*>(lParam);
+      SetWindowLongPtrA(window, DWLP_USER, lParam);
+      if (state) makeFinalMessageBold(window, *state);
       return TRUE;
+    }
     case WM_CLOSE:
       closeProgressDialog(window);
       return FALSE;
@@ -89,10 +96,10 @@ INT_PTR CALLBACK progressDialogProc(HWND window, UINT message, WPARAM wParam,
 }
 
 INT_PTR CALLBACK detailsDialogProc(HWND window, UINT message, WPARAM wParam,
-                                   LPARAM) {
+                                   LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      fillDetailsText(window);
+      fillDetailsText(window, reinterpret_cast<const FailureLists*>(lParam));
       return TRUE;
     case WM_CLOSE:
       EndDialog(window, 1);

@@ -1,24 +1,32 @@
 // The uninstaller's three dialog procedures (templates in uninstaller.rc,
-// ids in resource_ids.h) and the program-wide bold font.
+// ids in resource_ids.h).
 #ifndef UNINSTALLER_UI_DIALOGS_H
 #define UNINSTALLER_UI_DIALOGS_H
 
+#include "core/failure_lists.h"
+
 #include <windows.h>
 
-// The font of the progress dialog's final message; made once when the
-// progress dialog is created and kept for the life of the process. Null when
-// it could not be made (the message then shows in the normal font).
-extern HFONT boldFont;
+// What the progress dialog works with. Its creator owns it, passes it as
+// the dialog's parameter and keeps it for as long as the dialog exists.
+struct ProgressDialogState {
+  const FailureLists* failures;  // what the details dialog shows
+  // The font of the final message, made when the dialog is created and
+  // kept for the life of the process. Null until then, and when it could
+  // not be made (the message then shows in the normal font).
+  HFONT boldFont;
+};
 
-// Template IDD_PROGRESS, created modeless with no owner and parameter 0.
-// Close and a close request end the dialog and post the quit message with
-// code 1. Details opens the details dialog modally. Statics stand on white.
+// Template IDD_PROGRESS, created modeless with no owner and a
+// ProgressDialogState as parameter. Close and a close request end the
+// dialog and post the quit message with code 1. Details opens the details
+// dialog modally with the state's failure lists. Statics stand on white.
 INT_PTR CALLBACK progressDialogProc(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam);
 
-// Template IDD_DETAILS, opened modally by the progress dialog with parameter
-// 0. Shows the failure lists read-only; Close, Enter and the close box end
-// it, Esc does not.
+// Template IDD_DETAILS, opened modally with the FailureLists to show as
+// parameter (null shows nothing). Shows the lists read-only; Close, Enter
+// and the close box end it, Esc does not.
 INT_PTR CALLBACK detailsDialogProc(HWND window, UINT message, WPARAM wParam,
                                    LPARAM lParam);
 

@@ -1,4 +1,4 @@
-#include "record/uninstall_record.h"
+#include "core/big_endian.h"
 
 uint32_t readBigEndian32(const ByteBuffer& buffer, uint32_t offset) {
   if (buffer.length < 4 || offset > buffer.length - 4) return 0xFFFFFFFFu;

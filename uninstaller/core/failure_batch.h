@@ -7,8 +7,8 @@
 // would take time quadratic in the number of failures. The batch grows by
 // doubling instead, and the list receives the same bytes in the same
 // order.
-#ifndef UNINSTALLER_PHASES_FAILURE_BATCH_H
-#define UNINSTALLER_PHASES_FAILURE_BATCH_H
+#ifndef UNINSTALLER_CORE_FAILURE_BATCH_H
+#define UNINSTALLER_CORE_FAILURE_BATCH_H
 
 #include "core/byte_buffer.h"
 

@@ -1,6 +1,6 @@
-#include "phases/failure_batch.h"
+#include "core/failure_batch.h"
 
-#include "phases/failure_lists.h"
+#include "core/failure_lists.h"
 
 #include <string.h>
 

@@ -6,8 +6,8 @@
 // The list may also change without the index: lines appended elsewhere are
 // indexed at the next question, and a list that got shorter is indexed
 // anew. A hit is always checked against the list's own bytes.
-#ifndef UNINSTALLER_PHASES_LINE_INDEX_H
-#define UNINSTALLER_PHASES_LINE_INDEX_H
+#ifndef UNINSTALLER_CORE_LINE_INDEX_H
+#define UNINSTALLER_CORE_LINE_INDEX_H
 
 #include "core/byte_buffer.h"
 

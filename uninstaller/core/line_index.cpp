@@ -1,4 +1,4 @@
-#include "phases/line_index.h"
+#include "core/line_index.h"
 
 #include <string.h>
 
