@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   const std::map<std::string, MemoryFile> filesBefore = folder.files;
 
-  const SelfDeletionSeam seam = {seamMoveFileEx, seamGetWindowsDirectory, GetShortPathNameA};
-  const bool taken = scheduleSelfDeletion(ownPath.c_str(), seam);
+  selfDeletionCalls = {seamMoveFileEx, seamGetWindowsDirectory, GetShortPathNameA};
+  const bool taken = scheduleSelfDeletion(ownPath.c_str());
+  selfDeletionCalls = win32SelfDeletionCalls;
 
   FUZZ_CHECK(openMemoryHandles() == 0, "%zu file handles left open", openMemoryHandles());
   FUZZ_CHECK(taken == deferredDeleteWorks, "the step says the deferred delete was %staken", taken ? "" : "not ");

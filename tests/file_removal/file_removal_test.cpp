@@ -304,18 +304,19 @@ TEST_F(FileRemovalTest, HeldFoldersAreQueuedOnlyAfterTheOwnFile) {
       {"refused by the system", true, FALSE, 2, "@a\r\n@b\r\n"},
       {"own file not queued", false, TRUE, 0, "@a\r\n@b\r\n"},
   };
-  const SelfDeletionSeam seam = {recordDeferredDelete, GetWindowsDirectoryA, GetShortPathNameA};
+  selfDeletionCalls.moveFileEx = recordDeferredDelete;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     deferred = DeferredCalls{c.deferredResult, {}};
     directoriesBefore = lists.directories.length;
-    scheduleHeldBackFolders(ByteBuffer(at("@a\r\n@b\r\n").c_str()), c.ownFileScheduled, lists, seam);
+    scheduleHeldBackFolders(ByteBuffer(at("@a\r\n@b\r\n").c_str()), c.ownFileScheduled, lists);
     EXPECT_EQ(deferred.paths.size(), c.calls);
     if (c.calls == 2) {
       EXPECT_EQ(deferred.paths, (std::vector<std::string>{at("@a"), at("@b")}));
     }
     EXPECT_EQ(newDirectoryFailures(), at(c.failures));
   }
+  selfDeletionCalls = win32SelfDeletionCalls;
 }
 
 // Only the read-only bit goes; the other bits are written back as they were

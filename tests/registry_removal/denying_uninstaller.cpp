@@ -17,12 +17,16 @@ LONG WINAPI openRefusingLocked(HKEY parent, LPCSTR name, DWORD options, REGSAM m
   return win32RegistryAccess.openKey(parent, name, options, mask, result);
 }
 
-DWORD windows9xPlatformId() { return VER_PLATFORM_WIN32_WINDOWS; }
+BOOL WINAPI reportWindows9x(LPOSVERSIONINFOA version) {
+  BOOL got = win32VersionCalls.getVersionEx(version);
+  version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+  return got;
+}
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   registryAccess.openKey = openRefusingLocked;
-  if (strstr(GetCommandLineA(), "/AS9X")) platformIdQuery = windows9xPlatformId;
+  if (strstr(GetCommandLineA(), "/AS9X")) versionCalls.getVersionEx = reportWindows9x;
   return runUninstall(instance);
 }

@@ -87,7 +87,7 @@ TEST(PlatformCheck, ProbeOnlyOnNtWithARegistrySection) {
   EXPECT_FALSE(registryProbeNeeded(VER_PLATFORM_WIN32_WINDOWS, section));
   EXPECT_FALSE(registryProbeNeeded(0, section));  // a failed version query
   // The run reads the system's answer unless a test points it elsewhere.
-  EXPECT_EQ(static_cast<DWORD>(VER_PLATFORM_WIN32_NT), platformIdQuery());
+  EXPECT_EQ(static_cast<DWORD>(VER_PLATFORM_WIN32_NT), systemPlatformId());
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ DWORD WINAPI fakeShortPath(LPCSTR longPath, LPSTR shortPath, DWORD size) {
   return GetShortPathNameA(longPath, shortPath, size);
 }
 
-const SelfDeletionSeam kFakeSeam = {fakeMoveFileEx, fakeWindowsDirectory, fakeShortPath};
+const SelfDeletionCalls kFakeCalls = {fakeMoveFileEx, fakeWindowsDirectory, fakeShortPath};
 
 bool readFile(const std::string& path, std::string* content) {
   ByteBuffer b;
@@ -63,8 +63,10 @@ class SelfDeletion : public ::testing::Test {
     ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u);
     entry_ = std::string("NUL=") + shortOwn;
     seamState = SeamState{FALSE, 0, "", false, 0, folder_, false};
+    selfDeletionCalls = kFakeCalls;
   }
   void TearDown() override {
+    selfDeletionCalls = win32SelfDeletionCalls;
     cleanUp();
     EXPECT_EQ(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
   }
@@ -82,7 +84,7 @@ class SelfDeletion : public ::testing::Test {
 
 TEST_F(SelfDeletion, DeferredDeleteThatSucceedsLeavesWininitAlone) {
   seamState.moveResult = TRUE;
-  EXPECT_TRUE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
+  EXPECT_TRUE(scheduleSelfDeletion(ownPath_.c_str()));
   EXPECT_EQ(seamState.moveCalls, 1);
   EXPECT_EQ(seamState.movedPath, ownPath_);
   EXPECT_TRUE(seamState.movedToNull);
@@ -113,12 +115,12 @@ TEST_F(SelfDeletion, FailedDeferredDeleteWritesWininit) {
     if (c.exists) writeWininit(c.before);
     seamState.windowsFolder = folder_ + (c.trailingBackslash ? "\\" : "");
 
-    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
+    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str()));
     std::string content;
     ASSERT_TRUE(readFile(wininit_, &content));
     EXPECT_EQ(content, c.after);
 
-    scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
+    scheduleSelfDeletion(ownPath_.c_str());
     ASSERT_TRUE(readFile(wininit_, &content));
     EXPECT_EQ(content, c.after) << "a second step adds no second entry";
   }
@@ -130,7 +132,7 @@ TEST_F(SelfDeletion, WininitThatCannotBeOpenedIsNotReplaced) {
   writeWininit("[boot]\r\nkeep=me\r\n");
   HANDLE holder = CreateFileA(wininit_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
-  scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
+  scheduleSelfDeletion(ownPath_.c_str());
   CloseHandle(holder);
   std::string content;
   ASSERT_TRUE(readFile(wininit_, &content));
@@ -153,7 +155,7 @@ TEST_F(SelfDeletion, NoWininitWithoutAWindowsFolderOrAShortPath) {
     SCOPED_TRACE(c.name);
     seamState.windowsFolder = c.windowsFolder;
     seamState.shortPathFails = c.shortPathFails;
-    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
+    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str()));
     std::string content;
     EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
     DeleteFileA(wininit_.c_str());

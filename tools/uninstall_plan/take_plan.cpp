@@ -59,7 +59,7 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
   splitRecordSections(recordText, sections);
   const ByteBuffer& registrySection = recordText;
 
-  plan.platformId = platformIdQuery();
+  plan.platformId = systemPlatformId();
   plan.probeRuns = registryProbeNeeded(plan.platformId, registrySection);
   plan.probeStopsRun = plan.probeRuns && probeRegistryAccess(registrySection) != 1;
   plan.deferredDeleteAccepted = plan.platformId == VER_PLATFORM_WIN32_NT && pendingListWritable();

@@ -74,15 +74,17 @@ bool holdsOnlyWhatGoesAtNextStart(const char* folder, const char* ownPath, const
   return onlyThose && entries > 0;
 }
 
-void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures,
-                             const SelfDeletionSeam& seam) {
+void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures) {
   ByteBuffer line;
   int32_t cursor = 0;
   while (heldBack.isValidIndex(cursor)) {
     heldBack.readLine(&cursor, line, false);
     // An empty folder is removed at the start; this one is empty once the
     // uninstaller's file, queued before it, has gone.
-    if (ownFileScheduled && seam.moveFileEx(line.asText(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) continue;
+    if (ownFileScheduled &&
+        selfDeletionCalls.moveFileEx(line.asText(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+      continue;
+    }
     appendFailure(failures.directories, line);
   }
 }

@@ -27,7 +27,6 @@ bool holdsOnlyWhatGoesAtNextStart(const char* folder, const char* ownPath, const
 // the next start with the same call; a folder the system refuses, and every
 // folder when the file itself was not taken, is listed in failures.directories
 // as the Directories phase would have listed it.
-void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures,
-                             const SelfDeletionSeam& seam = systemSelfDeletion);
+void scheduleHeldBackFolders(const ByteBuffer& heldBack, bool ownFileScheduled, FailureLists& failures);
 
 #endif

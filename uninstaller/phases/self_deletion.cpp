@@ -5,15 +5,17 @@
 
 #include <string.h>
 
-const SelfDeletionSeam systemSelfDeletion = {MoveFileExA, GetWindowsDirectoryA, GetShortPathNameA};
+const SelfDeletionCalls win32SelfDeletionCalls = {MoveFileExA, GetWindowsDirectoryA, GetShortPathNameA};
+
+SelfDeletionCalls selfDeletionCalls = win32SelfDeletionCalls;
 
 namespace {
 
 // False when there is no Windows folder to put the file in: a bare
 // "wininit.ini" would land in the current folder.
-bool wininitPathOf(const SelfDeletionSeam& seam, char (&path)[MAX_PATH]) {
+bool wininitPathOf(char (&path)[MAX_PATH]) {
   memset(path, 0, sizeof path);
-  UINT reported = seam.getWindowsDirectory(path, MAX_PATH);
+  UINT reported = selfDeletionCalls.getWindowsDirectory(path, MAX_PATH);
   size_t length = strlen(path);
   if (reported == 0 || reported >= MAX_PATH || length == 0) return false;
   const char name[] = "wininit.ini";
@@ -39,14 +41,14 @@ int contentState(int loadResult, const char* path) {
 
 }  // namespace
 
-bool scheduleSelfDeletion(const char* ownPath, const SelfDeletionSeam& seam) {
-  if (seam.moveFileEx(ownPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return true;
+bool scheduleSelfDeletion(const char* ownPath) {
+  if (selfDeletionCalls.moveFileEx(ownPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return true;
 
   char wininitPath[MAX_PATH];
-  if (!wininitPathOf(seam, wininitPath)) return false;
+  if (!wininitPathOf(wininitPath)) return false;
   char shortOwnPath[MAX_PATH];
   memset(shortOwnPath, 0, sizeof shortOwnPath);
-  DWORD shortLength = seam.getShortPathName(ownPath, shortOwnPath, MAX_PATH);
+  DWORD shortLength = selfDeletionCalls.getShortPathName(ownPath, shortOwnPath, MAX_PATH);
   // "NUL=" alone would ask for nothing.
   if (shortLength == 0 || shortLength >= MAX_PATH || shortOwnPath[0] == 0) return false;
 

@@ -1,13 +1,15 @@
 #include "run/platform_check.h"
 
-DWORD (*platformIdQuery)() = systemPlatformId;
+const VersionCalls win32VersionCalls = {GetVersionExA};
+
+VersionCalls versionCalls = win32VersionCalls;
 
 DWORD systemPlatformId() {
   OSVERSIONINFOA version;
   ZeroMemory(&version, sizeof version);
   version.dwOSVersionInfoSize = sizeof version;  // 148
   // A failed query leaves the zeros: counted as not NT.
-  GetVersionExA(&version);
+  versionCalls.getVersionEx(&version);
   return version.dwPlatformId;
 }
 

@@ -7,10 +7,19 @@
 
 #include <windows.h>
 
-// The one place the run reads the platform id from. It points at
-// systemPlatformId; a test points it at its own function to play another
-// system family.
-extern DWORD (*platformIdQuery)();
+// The system call the family is read from, reached through one table so
+// that a test can play another family. The entry has the signature of the
+// Win32 call it stands for.
+struct VersionCalls {
+  BOOL(WINAPI* getVersionEx)(LPOSVERSIONINFOA version);
+};
+
+// The table systemPlatformId uses. It starts filled with the Win32 call;
+// whoever replaces it puts the old table back when done.
+extern VersionCalls versionCalls;
+
+// The Win32 call itself.
+extern const VersionCalls win32VersionCalls;
 
 // dwPlatformId as GetVersionExA reports it; 0 (not NT) when the query fails.
 DWORD systemPlatformId();

@@ -138,7 +138,7 @@ int runSteps(RunValues& run) {
   splitRecordSections(run.recordText, run.sections);
   // run.recordText is the Registry section from here on. Only the NT family
   // has rights to check; finding out now leaves nothing half removed.
-  if (registryProbeNeeded(platformIdQuery(), run.recordText) &&
+  if (registryProbeNeeded(systemPlatformId(), run.recordText) &&
       probeRegistryAccess(run.recordText) != 1) {
     tellStop(run, kNoPrivileges, MB_OK, run.progressWindow);
     return 0;
