@@ -38,14 +38,13 @@ inline void checkPlainRecord(const ByteBuffer& recordText, std::string sections[
     FUZZ_CHECK(mode.empty() && program.empty(), "fields after a line without NUL");
   }
 
-  ByteBuffer remaining(recordText);
   RecordSections cut;
-  splitRecordSections(remaining, cut);
+  splitRecordSections(recordText, cut);
   sections[0] = bytesOf(cut.sharedSection);
   sections[1] = bytesOf(cut.backupsSection);
   sections[2] = bytesOf(cut.filesSection);
   sections[3] = bytesOf(cut.directoriesSection);
-  sections[4] = bytesOf(remaining);
+  sections[4] = bytesOf(cut.registrySection);
 
   std::string rebuilt;
   for (int k = 0; k < 5; ++k) {

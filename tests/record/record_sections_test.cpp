@@ -80,7 +80,8 @@ TEST(SplitRecordSections, CutsBetweenTheHeaders) {
     EXPECT_EQ(bytesOf(sections.backupsSection), c.backups);
     EXPECT_EQ(bytesOf(sections.filesSection), c.files);
     EXPECT_EQ(bytesOf(sections.directoriesSection), c.directories);
-    EXPECT_EQ(bytesOf(text), c.registry);
+    EXPECT_EQ(bytesOf(sections.registrySection), c.registry);
+    EXPECT_EQ(bytesOf(text), c.text) << "the record is left as it was";
   }
 }
 

@@ -57,7 +57,7 @@ int takeUninstallPlan(const char* uninstallerPath, UninstallPlan& plan) {
 
   RecordSections sections;
   splitRecordSections(recordText, sections);
-  const ByteBuffer& registrySection = recordText;
+  const ByteBuffer& registrySection = sections.registrySection;
 
   plan.platformId = systemPlatformId();
   plan.probeRuns = registryProbeNeeded(plan.platformId, registrySection);

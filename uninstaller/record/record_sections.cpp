@@ -53,12 +53,15 @@ void readHeaderLine(const ByteBuffer& recordText, HeaderFields& fields) {
   takeField(fields.headerLine, &from, fields.preUninstallProgram);
 }
 
-void splitRecordSections(ByteBuffer& recordText, RecordSections& sections) {
+void splitRecordSections(const ByteBuffer& recordText, RecordSections& sections) {
+  // The Registry section is cut last: what remains of the record is it.
+  ByteBuffer& remaining = sections.registrySection;
+  remaining.assign(recordText);
   // Each search takes the first occurrence in what remains, so the binary
   // Registry data at the end may hold anything, header look-alikes included.
-  cutAtHeader(recordText, recordSectionHeaders[0], nullptr);
-  cutAtHeader(recordText, recordSectionHeaders[1], &sections.sharedSection);
-  cutAtHeader(recordText, recordSectionHeaders[2], &sections.backupsSection);
-  cutAtHeader(recordText, recordSectionHeaders[3], &sections.filesSection);
-  cutAtHeader(recordText, recordSectionHeaders[4], &sections.directoriesSection);
+  cutAtHeader(remaining, recordSectionHeaders[0], nullptr);
+  cutAtHeader(remaining, recordSectionHeaders[1], &sections.sharedSection);
+  cutAtHeader(remaining, recordSectionHeaders[2], &sections.backupsSection);
+  cutAtHeader(remaining, recordSectionHeaders[3], &sections.filesSection);
+  cutAtHeader(remaining, recordSectionHeaders[4], &sections.directoriesSection);
 }

@@ -74,14 +74,14 @@ struct RecordSections {
   ByteBuffer backupsSection;
   ByteBuffer filesSection;
   ByteBuffer directoriesSection;
-  // registrySection is what remains of recordText after the split.
+  ByteBuffer registrySection;  // binary: the key blocks (phases/registry_removal.h)
 };
 
-// Cuts recordText into the sections; afterwards recordText holds the
-// Registry section. Expects all five headers in order (readUninstallRecord
+// Cuts recordText into the sections, which it replaces; recordText is not
+// changed. Expects all five headers in order (readUninstallRecord
 // guarantees it). Should one be missing all the same, the section being cut
 // takes everything that remains and the later sections, the Registry section
 // included, are empty.
-void splitRecordSections(ByteBuffer& recordText, RecordSections& sections);
+void splitRecordSections(const ByteBuffer& recordText, RecordSections& sections);
 
 #endif

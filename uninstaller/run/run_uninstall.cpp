@@ -27,7 +27,7 @@ struct RunValues {
   uint8_t silent;
   uint8_t noRemove;
   ByteBuffer ownPath;
-  ByteBuffer recordText;  // after the split: the Registry section
+  ByteBuffer recordText;
   HeaderFields header;
   RecordSections sections;
   ByteBuffer heldBackFolders;  // go at the next start, after the own file
@@ -119,7 +119,9 @@ void runPhases(RunValues& run) {
   removeDirectories(run.sections.directoriesSection, run.failures,
                     run.noRemove ? nullptr : run.ownPath.asText(), &run.heldBackFolders);
   markPhase(run, IDC_MARKER_REGISTRY);
-  if (run.recordText.length != 0) removeRegistryEntries(run.recordText, run.failures);
+  if (run.sections.registrySection.length != 0) {
+    removeRegistryEntries(run.sections.registrySection, run.failures);
+  }
 }
 
 int runSteps(RunValues& run) {
@@ -136,10 +138,12 @@ int runSteps(RunValues& run) {
   showProgress(run);
 
   splitRecordSections(run.recordText, run.sections);
-  // run.recordText is the Registry section from here on. Only the NT family
-  // has rights to check; finding out now leaves nothing half removed.
-  if (registryProbeNeeded(systemPlatformId(), run.recordText) &&
-      probeRegistryAccess(run.recordText) != 1) {
+  run.recordText.release();  // the sections hold all of it from here on
+  // Only the NT family has rights to check; finding out now leaves nothing
+  // half removed.
+  const ByteBuffer& registrySection = run.sections.registrySection;
+  if (registryProbeNeeded(systemPlatformId(), registrySection) &&
+      probeRegistryAccess(registrySection) != 1) {
     tellStop(run, kNoPrivileges, MB_OK, run.progressWindow);
     return 0;
   }
