@@ -246,12 +246,19 @@ bool parseKeyPath(const std::string& text, int& root, std::vector<std::string>& 
 
 enum Place { InSettings = -1 };  // before the first section; else a section index
 
+// The sections by their index in kSectionHeaders.
+enum SectionIndex { SharedIndex = 0, BackupsIndex = 1, RegistryIndex = kSectionCount - 1 };
+
+// The settings by their index in seenSetting: three fields of the header
+// line, or the whole line given as it is.
+enum Setting { ProductSetting, ModeSetting, ProgramSetting, HeaderSetting, SettingCount };
+
 struct Reader {
   Manifest& manifest;
   ManifestError& error;
   int place = InSettings;
   bool seenSection[kSectionCount] = {false, false, false, false, false};
-  bool seenSetting[4] = {false, false, false, false};
+  bool seenSetting[SettingCount] = {false, false, false, false};
   bool registryRaw = false;
   bool registryTree = false;
   TreeBuilder tree;
@@ -264,26 +271,28 @@ struct Reader {
   }
 
   bool setting(const std::string& line) {
-    static const char* const names[4] = {"product", "pre-uninstall-mode",
-                                         "pre-uninstall-program", "header"};
+    static const char* const names[SettingCount] = {"product", "pre-uninstall-mode",
+                                                    "pre-uninstall-program", "header"};
     size_t equals = line.find('=');
     std::string name = trim(line.substr(0, equals));
     int which = -1;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < SettingCount; ++i)
       if (name == names[i]) which = i;
     if (equals == std::string::npos || which < 0)
       return fail("expected product = ..., pre-uninstall-mode = ..., "
                   "pre-uninstall-program = ..., header = \"...\" or a section such as Files:");
     if (seenSetting[which]) return fail(name + " is given twice");
-    if ((which == 3 && (seenSetting[0] || seenSetting[1] || seenSetting[2])) ||
-        (which < 3 && seenSetting[3]))
+    bool fieldSeen =
+        seenSetting[ProductSetting] || seenSetting[ModeSetting] || seenSetting[ProgramSetting];
+    if ((which == HeaderSetting && fieldSeen) ||
+        (which != HeaderSetting && seenSetting[HeaderSetting]))
       return fail("header replaces product, pre-uninstall-mode and pre-uninstall-program;"
                   " give one or the other");
     seenSetting[which] = true;
     std::string value, problem;
     if (!readValueText(trim(line.substr(equals + 1)), value, problem)) return fail(problem);
-    if (which == 3) {
-      if (value.find(kSectionHeaders[0]) != std::string::npos)
+    if (which == HeaderSetting) {
+      if (value.find(kSectionHeaders[SharedIndex]) != std::string::npos)
         return fail("header may not contain \"Shared:\" followed by CR LF");
       manifest.rawHeader = true;
       manifest.headerBytes = value;
@@ -291,8 +300,8 @@ struct Reader {
     }
     if (value.find('\0') != std::string::npos || value.find("\r\n") != std::string::npos)
       return fail(name + " may not contain a NUL byte or CR LF");
-    std::string* fields[3] = {&manifest.productName, &manifest.preUninstallMode,
-                              &manifest.preUninstallProgram};
+    std::string* fields[HeaderSetting] = {&manifest.productName, &manifest.preUninstallMode,
+                                          &manifest.preUninstallProgram};
     *fields[which] = value;
     return true;
   }
@@ -312,7 +321,7 @@ struct Reader {
     } else if (line[0] == '"') {
       if (!readWholeQuoted(line, bytes, problem)) return fail(problem);
       bytes.append("\r\n");
-    } else if (place == 1 && line.find('|') != std::string::npos) {
+    } else if (place == BackupsIndex && line.find('|') != std::string::npos) {
       size_t from = 0;
       for (;;) {
         size_t bar = line.find('|', from);
@@ -409,7 +418,7 @@ struct Reader {
       return true;
     }
     if (place == InSettings) return setting(text);
-    if (place == kSectionCount - 1) return registryLine(text);
+    if (place == RegistryIndex) return registryLine(text);
     return textLine(text);
   }
 
