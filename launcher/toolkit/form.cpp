@@ -1,8 +1,5 @@
 #include "form.h"
 
-#include "image.h"
-#include "timer.h"
-
 namespace {
 
 bool registerFormClass(const char* className, WNDPROC procedure) {
@@ -21,8 +18,8 @@ bool registerFormClass(const char* className, WNDPROC procedure) {
 }  // namespace
 
 TForm::TForm(const FormSettings& settings)
-    : onShow(), onClose(), isMainForm(false), window(NULL), closed(false),
-      image(nullptr), timer(nullptr) {
+    : onShow(), onClose(), isMainForm(false), window(NULL), closed(false), components(),
+      componentCount(0) {
   if (!registerFormClass(settings.className, windowProcedure)) return;
   // The final styles are given at creation; the window is never restyled.
   DWORD style = settings.borderless ? WS_POPUP : WS_OVERLAPPEDWINDOW;
@@ -79,22 +76,34 @@ void TForm::close() {
   if (window) DestroyWindow(window);
 }
 
-void TForm::attachImage(TImage* control) { image = control; }
-
-void TForm::attachTimer(TTimer* control) { timer = control; }
+bool TForm::addComponent(const FormComponent& component) {
+  if (componentCount == maxComponents) return false;
+  components[componentCount++] = component;
+  return true;
+}
 
 void TForm::raiseCloseOnce() {
   if (closed) return;
   closed = true;
-  if (timer) timer->setEnabled(false);
+  for (int i = 0; i < componentCount; ++i) {
+    if (components[i].closing) components[i].closing(components[i].component);
+  }
   raiseEvent(onClose);
 }
 
 void TForm::paint() {
   PAINTSTRUCT paintInfo;
   HDC dc = BeginPaint(window, &paintInfo);
-  if (dc && image) image->paint(dc);
+  for (int i = 0; dc && i < componentCount; ++i) {
+    if (components[i].paint) components[i].paint(components[i].component, dc);
+  }
   EndPaint(window, &paintInfo);
+}
+
+void TForm::timerFired(UINT_PTR id) {
+  for (int i = 0; i < componentCount; ++i) {
+    if (components[i].timer) components[i].timer(components[i].component, id);
+  }
 }
 
 LRESULT CALLBACK TForm::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,7 +118,7 @@ LRESULT CALLBACK TForm::windowProcedure(HWND window, UINT message, WPARAM wParam
       form->paint();
       return 0;
     case WM_TIMER:
-      if (form->timer && form->timer->ownsTimerId(wParam)) form->timer->tick();
+      form->timerFired(wParam);
       return 0;
     case WM_CLOSE:
       form->close();

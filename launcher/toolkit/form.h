@@ -10,8 +10,18 @@
 
 #include "notify_event.h"
 
-struct TImage;
-struct TTimer;
+// What a component of a form (an image, a timer) does in the form's window.
+// The form calls these from its window procedure and knows nothing else
+// about the component; an entry it does not need is null.
+struct FormComponent {
+  void* component;  // handed back to every entry
+  // WM_PAINT: draw into the client area's device context.
+  void (*paint)(void* component, HDC dc);
+  // WM_TIMER with the timer's id, which the component checks.
+  void (*timer)(void* component, UINT_PTR id);
+  // The form is closing: called before its close event.
+  void (*closing)(void* component);
+};
 
 struct FormSettings {
   const char* className;  // the window class, registered on first use
@@ -52,19 +62,22 @@ struct TForm {
   // Raises the close event (once) and destroys the window.
   void close();
 
-  // The image control and the timer that belong to this form (one of each).
-  void attachImage(TImage* control);
-  void attachTimer(TTimer* control);
+  // Adds a component; the first maxComponents are kept, in their order,
+  // and each must outlive the form's window. False when it is full.
+  bool addComponent(const FormComponent& component);
+
+  static const int maxComponents = 4;
 
  private:
   HWND window;
   bool closed;
-  TImage* image;
-  TTimer* timer;
+  FormComponent components[maxComponents];
+  int componentCount;
 
   RECT outerRect() const;
   void raiseCloseOnce();
   void paint();
+  void timerFired(UINT_PTR id);
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

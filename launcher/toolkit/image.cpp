@@ -16,8 +16,11 @@ bool hasExtension(const Text& fileName, const char* extension) {
 TImage::TImage(TForm* owner, int left, int top, int width, int height)
     : owner(owner), bitmap(NULL) {
   SetRect(&bounds, left, top, left + width, top + height);
-  owner->attachImage(this);
+  FormComponent component = {this, paintOn, nullptr, nullptr};
+  owner->addComponent(component);
 }
+
+void TImage::paintOn(void* image, HDC dc) { static_cast<const TImage*>(image)->paint(dc); }
 
 TImage::~TImage() {
   if (bitmap) DeleteObject(bitmap);

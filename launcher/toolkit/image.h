@@ -36,6 +36,8 @@ struct TImage {
   TForm* owner;
   RECT bounds;
   HBITMAP bitmap;
+
+  static void paintOn(void* image, HDC dc);
 };
 
 #endif

@@ -4,9 +4,17 @@
 
 TTimer::TTimer(TForm* owner, unsigned interval, bool enabled)
     : onTimer(), owner(owner), milliseconds(interval), running(enabled), armed(false) {
-  owner->attachTimer(this);
+  FormComponent component = {this, nullptr, fired, stop};
+  owner->addComponent(component);
   update();
 }
+
+void TTimer::fired(void* timer, UINT_PTR id) {
+  if (id == timerId) static_cast<TTimer*>(timer)->tick();
+}
+
+// A closing form raises no more ticks.
+void TTimer::stop(void* timer) { static_cast<TTimer*>(timer)->setEnabled(false); }
 
 void TTimer::setInterval(unsigned value) {
   milliseconds = value;

@@ -23,8 +23,7 @@ struct TTimer {
   void setInterval(unsigned value);
   void setEnabled(bool value);
 
-  // For the owner's window procedure.
-  bool ownsTimerId(UINT_PTR id) const { return id == timerId; }
+  // Raises the tick event while enabled.
   void tick();
 
  private:
@@ -35,6 +34,8 @@ struct TTimer {
   bool armed;    // whether the window timer exists
 
   void update();
+  static void fired(void* timer, UINT_PTR id);
+  static void stop(void* timer);
 };
 
 #endif
