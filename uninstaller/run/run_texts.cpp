@@ -11,9 +11,8 @@ const char kNoRemoveSwitch[] = "/NOREMOVE";
 const char kMutexPrefix[] = "vuin_";
 const char kMutexSuffix[] = "_mutex";
 
-// The pre-uninstall modes that name no program to run.
-const char kModeWithoutProgram[] = "100";
-const char kModeWithoutProgramToo[] = "101";
+// The pre-uninstall modes under which no program runs.
+const char* const kModesWithoutProgram[] = {"101", "100"};
 
 }  // namespace
 
@@ -42,8 +41,8 @@ void buildStatusLine(const ByteBuffer& productName, ByteBuffer& text) {
 
 bool wantsPreUninstallProgram(const ByteBuffer& mode, const ByteBuffer& program) {
   if (mode.length == 0) return false;
-  if (mode.equalsText(kModeWithoutProgramToo, true) || mode.equalsText(kModeWithoutProgram, true)) {
-    return false;
+  for (const char* withoutProgram : kModesWithoutProgram) {
+    if (mode.equalsText(withoutProgram, true)) return false;
   }
   return program.length != 0;
 }
