@@ -38,8 +38,7 @@ bool askRestoreBackups(void* context) {
 
 }  // namespace
 
-PhaseQuestions dialogQuestions(const QuestionOwner& owner) {
-  PhaseQuestions questions = {askSharedFile, askRestoreBackups,
-                              const_cast<QuestionOwner*>(&owner)};
+PhaseQuestions dialogQuestions(QuestionOwner& owner) {
+  PhaseQuestions questions = {askSharedFile, askRestoreBackups, &owner};
   return questions;
 }

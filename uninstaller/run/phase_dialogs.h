@@ -15,6 +15,6 @@ struct QuestionOwner {
 
 // The shared-file question is dialog IDD_SHARED_FILE, the backup question a
 // Yes/No message box. The record points at owner, which must outlive it.
-PhaseQuestions dialogQuestions(const QuestionOwner& owner);
+PhaseQuestions dialogQuestions(QuestionOwner& owner);
 
 #endif
