@@ -1,6 +1,7 @@
 #include "phases/backups.h"
 
 #include "phases/failure_lists.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +10,12 @@
 
 namespace {
 
-std::string testBinFile(const char* name) {
-  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-std::string readAll(const std::string& path) {
-  ByteBuffer b;
-  if (b.loadFile(path.c_str(), 0, 0) != FileDone) return "<unreadable>";
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
-
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using test_files::contentOf;
+using test_files::exists;
+using test_files::testProgramPath;
 
 void writeFile(const std::string& path, const std::string& content) {
-  ByteBuffer b;
-  b.assignBytes(reinterpret_cast<const uint8_t*>(content.data()), static_cast<uint32_t>(content.size()));
-  ASSERT_EQ(b.saveFile(path.c_str()), FileDone) << path;
+  ASSERT_TRUE(test_files::writeTextFile(path, content)) << path << ", error " << GetLastError();
 }
 
 FILETIME writeTimeOf(const std::string& path) {
@@ -75,26 +60,13 @@ class Backups : public ::testing::Test {
   std::string path(const char* name) const { return dir_ + "\\" + name; }
 
  private:
-  void removeDir() {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir_ + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        SetFileAttributesA((dir_ + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA((dir_ + "\\" + name).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(dir_.c_str());
-  }
+  void removeDir() { test_files::removeTree(dir_); }
   std::string dir_;
 };
 
 TEST_F(Backups, ReadFileVersionReadsTheFixedInfoOrLeavesTheOutputs) {
   uint32_t high = 0xdeadbeef, low = 0xdeadbeef;
-  EXPECT_EQ(readFileVersion(testBinFile("versioned_5.dll").c_str(), &high, &low), VersionRead);
+  EXPECT_EQ(readFileVersion(testProgramPath("versioned_5.dll").c_str(), &high, &low), VersionRead);
   EXPECT_EQ(high, kVersionHigh);
   EXPECT_EQ(low, kVersion5);
 
@@ -139,11 +111,11 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     writeFile(backup, "the original system file");
     DeleteFileA(target.c_str());
     if (c.target == Versioned4) {
-      ASSERT_TRUE(CopyFileA(testBinFile("versioned_4.dll").c_str(), target.c_str(), FALSE));
+      ASSERT_TRUE(CopyFileA(testProgramPath("versioned_4.dll").c_str(), target.c_str(), FALSE));
     } else if (c.target == Unversioned) {
       writeFile(target, "installed, no version");
     }
-    std::string before = exists(target) ? readAll(target) : "";
+    std::string before = exists(target) ? contentOf(target) : "";
     FILETIME time = writeTimeOf(target);
     time.dwLowDateTime += c.timeShift;
 
@@ -156,7 +128,7 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     restoreBackupCopies(section);
 
     EXPECT_FALSE(exists(backup)) << "the backup copy is deleted in every case";
-    EXPECT_EQ(readAll(target), c.restored ? "the original system file" : before);
+    EXPECT_EQ(contentOf(target), c.restored ? "the original system file" : before);
     EXPECT_EQ(failedFiles.length, 0u);
   }
 }
@@ -176,10 +148,10 @@ TEST_F(Backups, FailedCopyBackKeepsTheBackupAndListsIt) {
 
   restoreBackupCopies(section);
 
-  EXPECT_EQ(readAll(backup), "the original system file");
+  EXPECT_EQ(contentOf(backup), "the original system file");
   EXPECT_EQ(std::string(failedFiles.asText()), backup + "\r\n");
   EXPECT_FALSE(exists(second));
-  EXPECT_EQ(readAll(path("second.dll")), "second original");
+  EXPECT_EQ(contentOf(path("second.dll")), "second original");
 }
 
 TEST_F(Backups, DiscardPassDeletesEveryCopyAndRestoresNone) {

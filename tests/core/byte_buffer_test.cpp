@@ -1,4 +1,5 @@
 #include "core/byte_buffer.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(const ByteBuffer& b) {
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
-
-ByteBuffer& fill(ByteBuffer& b, const std::string& bytes) {
-  b.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-  return b;
-}
 
 // The block must always hold exactly `length` bytes.
 void expectExactBlock(const ByteBuffer& b) {

@@ -4,6 +4,8 @@
 #include "phases/file_removal.h"
 #include "phases/own_folder.h"
 #include "phases/read_only.h"
+#include "buffer_bytes.h"
+#include "test_files.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -13,34 +15,8 @@
 
 namespace {
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Removes a folder tree that an earlier, crashed run may have left.
-void removeTree(const std::string& path) {
-  if (path.size() <= 3) return;  // never a drive root
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string child = path + "\\" + name;
-      SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(child);
-      } else {
-        DeleteFileA(child.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-std::string bytesOf(const ByteBuffer& buffer, uint32_t from = 0) {
-  if (buffer.length <= from) return std::string();
-  return std::string(reinterpret_cast<const char*>(buffer.data) + from, buffer.length - from);
-}
+using test_files::exists;
+using test_files::removeTree;
 
 class FileRemovalTest : public ::testing::Test {
  protected:

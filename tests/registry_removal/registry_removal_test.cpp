@@ -2,6 +2,7 @@
 
 #include "phases/failure_lists.h"
 #include "phases/registry_access.h"
+#include "buffer_bytes.h"
 #include "test_keys.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +97,7 @@ void setValue(const std::string& path, const std::string& name) {
   ASSERT_TRUE(test_keys::setValue(path, name)) << path << " " << name;
 }
 
-std::string failedKeys() {
-  return std::string(reinterpret_cast<const char*>(failedRegistryKeys.data), failedRegistryKeys.length);
-}
+std::string failedKeys() { return bytesOf(failedRegistryKeys); }
 
 class RegistryRemoval : public ::testing::Test {
  protected:

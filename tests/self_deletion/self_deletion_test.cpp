@@ -1,6 +1,7 @@
 #include "phases/self_deletion.h"
 
 #include "core/byte_buffer.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,6 @@ DWORD WINAPI fakeShortPath(LPCSTR longPath, LPSTR shortPath, DWORD size) {
 
 const SelfDeletionSeam kFakeSeam = {fakeMoveFileEx, fakeWindowsDirectory, fakeShortPath};
 
-bool readFile(const std::string& path, std::string* content) {
-  ByteBuffer b;
-  int result = b.loadFile(path.c_str(), 0, 0);
-  if (result == FileCannotOpen) return false;
-  content->assign(reinterpret_cast<const char*>(b.data), b.length);
-  return true;
-}
-
 class SelfDeletion : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,16 +59,11 @@ class SelfDeletion : public ::testing::Test {
   }
   void TearDown() override {
     cleanUp();
-    EXPECT_EQ(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(test_files::exists(folder_));
   }
-  void cleanUp() {
-    DeleteFileA(wininit_.c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
+  void cleanUp() { test_files::removeTree(folder_); }
   void writeWininit(const std::string& content) {
-    ByteBuffer b;
-    b.assignBytes(reinterpret_cast<const uint8_t*>(content.data()), static_cast<uint32_t>(content.size()));
-    ASSERT_EQ(b.saveFile(wininit_.c_str()), FileDone);
+    ASSERT_TRUE(test_files::writeTextFile(wininit_, content)) << "error " << GetLastError();
   }
   std::string folder_, wininit_, ownPath_, entry_;
 };
@@ -88,7 +76,7 @@ TEST_F(SelfDeletion, DeferredDeleteThatSucceedsLeavesWininitAlone) {
   EXPECT_TRUE(seamState.movedToNull);
   EXPECT_EQ(seamState.moveFlags, static_cast<DWORD>(MOVEFILE_DELAY_UNTIL_REBOOT));
   std::string content;
-  EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
+  EXPECT_FALSE(test_files::readTextFile(wininit_, content)) << "wininit.ini was written: " << content;
 }
 
 // The deferred delete fails: wininit.ini in the (fake) Windows folder gets
@@ -115,11 +103,11 @@ TEST_F(SelfDeletion, FailedDeferredDeleteWritesWininit) {
 
     EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
     std::string content;
-    ASSERT_TRUE(readFile(wininit_, &content));
+    ASSERT_TRUE(test_files::readTextFile(wininit_, content));
     EXPECT_EQ(content, c.after);
 
     scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
-    ASSERT_TRUE(readFile(wininit_, &content));
+    ASSERT_TRUE(test_files::readTextFile(wininit_, content));
     EXPECT_EQ(content, c.after) << "a second step adds no second entry";
   }
 }
@@ -133,7 +121,7 @@ TEST_F(SelfDeletion, WininitThatCannotBeOpenedIsNotReplaced) {
   scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
   CloseHandle(holder);
   std::string content;
-  ASSERT_TRUE(readFile(wininit_, &content));
+  ASSERT_TRUE(test_files::readTextFile(wininit_, content));
   EXPECT_EQ(content, "[boot]\r\nkeep=me\r\n");
 }
 
@@ -155,7 +143,7 @@ TEST_F(SelfDeletion, NoWininitWithoutAWindowsFolderOrAShortPath) {
     seamState.shortPathFails = c.shortPathFails;
     EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
     std::string content;
-    EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
+    EXPECT_FALSE(test_files::readTextFile(wininit_, content)) << "wininit.ini was written: " << content;
     DeleteFileA(wininit_.c_str());
   }
   SetCurrentDirectoryA(previous);

@@ -1,14 +1,11 @@
 #include "phases/wininit_edit.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const ByteBuffer& b) {
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
 
 struct Case {
   const char* name;
@@ -60,7 +57,7 @@ TEST(AddWininitDeletion, ContentInContentOut) {
     ByteBuffer content;
     content.assignBytes(reinterpret_cast<const uint8_t*>(c.in.data()), static_cast<uint32_t>(c.in.size()));
     EXPECT_EQ(addWininitDeletion(content, c.state, kPath), c.result);
-    EXPECT_EQ(text(content), c.out);
+    EXPECT_EQ(bytesOf(content), c.out);
   }
 }
 
@@ -72,7 +69,7 @@ TEST(AddWininitDeletion, TwoStepsInARowLeaveOneEntry) {
     content.assignBytes(reinterpret_cast<const uint8_t*>(c.out.data()), static_cast<uint32_t>(c.out.size()));
     int state = c.state == WininitPartial ? WininitPartial : WininitWhole;
     addWininitDeletion(content, state, kPath);
-    EXPECT_EQ(text(content), c.out);
+    EXPECT_EQ(bytesOf(content), c.out);
   }
 }
 

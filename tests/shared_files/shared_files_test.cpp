@@ -1,5 +1,6 @@
 #include "phases/shared_files.h"
 
+#include "test_files.h"
 #include "ui/resource_ids.h"
 
 #include <objbase.h>
@@ -11,23 +12,9 @@
 
 namespace {
 
-std::string testBinFile(const char* name) {
-  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string readAll(const std::string& path) {
-  ByteBuffer b;
-  if (b.loadFile(path.c_str(), 0, 0) != FileDone) return "<unreadable>";
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
+using test_files::contentOf;
+using test_files::exists;
+using test_files::testProgramPath;
 
 // A count value as the test sets it up or finds it afterwards.
 struct Value {
@@ -85,7 +72,7 @@ class SharedFiles : public ::testing::Test {
     std::string path = dir_ + "\\" + name;
     names_.push_back(path);
     if (copyOf) {
-      EXPECT_TRUE(CopyFileA(testBinFile(copyOf).c_str(), path.c_str(), FALSE)) << copyOf;
+      EXPECT_TRUE(CopyFileA(testProgramPath(copyOf).c_str(), path.c_str(), FALSE)) << copyOf;
     } else {
       ByteBuffer content("shared file");
       EXPECT_EQ(content.saveFile(path.c_str()), FileDone);
@@ -198,7 +185,7 @@ TEST_F(SharedFiles, RemovedLibraryIsUnregisteredWithOleInitialised) {
   ByteBuffer lines = section({library});
   releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
   EXPECT_FALSE(exists(library));
-  EXPECT_EQ(readAll(library + ".unregistered"), "ole");
+  EXPECT_EQ(contentOf(library + ".unregistered"), "ole");
   // OLE is balanced: the thread is left as it was found.
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
   CoUninitialize();
@@ -328,7 +315,7 @@ TEST_F(SharedFiles, LinesThatAreNoFullPathTouchNothing) {
       "\\unregister_probe.dll", "Z:unregister_probe.dll", "\\\\server", "\\\\\\share\\x.dll", "",
   };
   addFile("unregister_probe.dll", none(), "unregister_probe.dll");
-  const std::string besideProgram = testBinFile("unregister_probe.dll");
+  const std::string besideProgram = testProgramPath("unregister_probe.dll");
   DeleteFileA((besideProgram + ".unregistered").c_str());
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
@@ -359,7 +346,7 @@ TEST_F(SharedFiles, RemovedLibraryFindsItsDependenciesInItsOwnFolder) {
   ByteBuffer lines = section({library});
   releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
   EXPECT_FALSE(exists(library));
-  EXPECT_EQ(readAll(library + ".unregistered"), "ole");
+  EXPECT_EQ(contentOf(library + ".unregistered"), "ole");
   EXPECT_TRUE(exists(dependency));
 }
 

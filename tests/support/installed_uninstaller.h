@@ -4,13 +4,11 @@
 #define TESTS_SUPPORT_INSTALLED_UNINSTALLER_H
 
 #include "manifest.h"
+#include "test_files.h"
 
 #include <string>
 
 namespace installed_uninstaller {
-
-// "Z:" + the Linux path with / turned to \ (how Wine reaches it).
-std::string windowsPath(const std::string& linuxPath);
 
 // The built uninstaller, as a Windows path.
 std::string builtUninstallerPath();
@@ -38,13 +36,12 @@ struct TestFolder {
   std::string file(const std::string& name) const { return path + "\\" + name; }
 };
 
-// Removes path and everything below it; refuses paths shorter than a
-// folder two levels below a drive. True when nothing is left.
-bool removeTree(const std::string& path);
-
-bool writeTextFile(const std::string& path, const std::string& text);
-bool readTextFile(const std::string& path, std::string& text);
-bool exists(const std::string& path);
+// The file helpers of test_files.h, under the names the tests know here.
+using test_files::exists;
+using test_files::readTextFile;
+using test_files::removeTree;
+using test_files::windowsPath;
+using test_files::writeTextFile;
 
 }  // namespace installed_uninstaller
 

@@ -1,0 +1,34 @@
+// Files and folders a test makes and removes, through the Win32 calls alone.
+#ifndef TESTS_SUPPORT_TEST_FILES_H
+#define TESTS_SUPPORT_TEST_FILES_H
+
+#include <string>
+
+namespace test_files {
+
+// "Z:" + the Linux path with / turned to \ (how Wine reaches it).
+std::string windowsPath(const std::string& linuxPath);
+
+// A program or file the build put beside the test programs, as a Windows
+// path.
+std::string testProgramPath(const std::string& name);
+
+// True when a file or folder of this name is there.
+bool exists(const std::string& path);
+
+// Removes path and everything below it, read-only files included; refuses
+// paths shorter than a folder two levels below a drive ("Z:\a\b"). True
+// when nothing is left. A trailing backslash is ignored.
+bool removeTree(const std::string& path);
+
+// The whole file, written or read as it is (no line-end translation).
+bool writeTextFile(const std::string& path, const std::string& text);
+bool readTextFile(const std::string& path, std::string& text);
+
+// The file's bytes, or "<unreadable>" when it cannot be read: for
+// comparisons whose failure message should say so.
+std::string contentOf(const std::string& path);
+
+}  // namespace test_files
+
+#endif
