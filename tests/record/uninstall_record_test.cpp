@@ -1,5 +1,6 @@
 #include "record/uninstall_record.h"
 #include "record_builder.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,12 @@ class RecordFiles : public ::testing::Test {
   }
   void TearDown() override {
     removeFolder();
-    EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+    EXPECT_FALSE(test_files::exists(folder)) << folder;
   }
 
   std::string write(const std::string& name, const std::string& bytes) {
     std::string path = folder + "\\" + name;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE) << path << " error " << GetLastError();
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    EXPECT_EQ(written, bytes.size());
-    CloseHandle(file);
+    EXPECT_TRUE(test_files::writeTextFile(path, bytes)) << path << ", error " << GetLastError();
     return path;
   }
 
@@ -48,18 +43,7 @@ class RecordFiles : public ::testing::Test {
   std::string folder;
 
  private:
-  void removeFolder() {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = found.cFileName;
-        if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
+  void removeFolder() { test_files::removeTree(folder); }
 };
 
 // Stands in for the uninstaller as built: a header-like start and bytes.

@@ -307,8 +307,7 @@ class MixedInstall : public ::testing::Test {
   }
 
   ProgramRun takePlan(const char* options) {
-    return runProgram("\"" + kPlanTool + "\" \"" + installed + "\" " + options,
-                      at("plan_output.txt"), kDeadline);
+    return runProgram("\"" + kPlanTool + "\" \"" + installed + "\" " + options, kDeadline);
   }
 
   // Everything a run could change.

@@ -57,11 +57,10 @@ TEST_F(PlanMatchesRun, SilentRunEndsEveryItemAsThePlanSaid) {
   for (const std::string& name : sharedNames) {
     sharedBefore[name] = valueState(HKEY_LOCAL_MACHINE, kSharedDlls, name);
   }
-  // The run prints nothing. Its standard streams go to NUL, not to a file
-  // of the test's folder: a process that Wine starts on the run's behalf
-  // may take them along and keep that file open past the run.
-  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", "NUL",
-                              kDeadline);
+  // The run prints nothing. Its standard streams go to a pipe and NUL, not
+  // to a file of the test's folder: a process that Wine starts on the run's
+  // behalf may take them along and keep that file open past the run.
+  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", kDeadline);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 1u);
 

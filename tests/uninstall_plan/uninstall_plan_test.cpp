@@ -114,8 +114,7 @@ TEST_F(UninstallPlan, UnreadableRecordIsToldAndEndsWithOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun run = runProgram("\"" + kPlanTool + "\" \"" + c.path + "\" --json",
-                                at("plan_output.txt"), kDeadline);
+    ProgramRun run = runProgram("\"" + kPlanTool + "\" \"" + c.path + "\" --json", kDeadline);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1u);
     JsonValue plan;
@@ -169,7 +168,7 @@ TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   char old[1024] = "";
   GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
-  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", at("plan_output.txt"), kDeadline);
+  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", kDeadline);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : nullptr);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0u) << run.out;
