@@ -56,8 +56,7 @@ void appendBlock(std::string& out, const std::vector<Value>& values, const std::
   }
 }
 
-// Root blocks in the order HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
-// HKEY_LOCAL_MACHINE, HKEY_USERS.
+// Root blocks in the order of test_keys::kRecordRoots.
 std::string sectionOf(const Block& classesRoot, const Block& currentUser,
                       const Block& localMachine = {}, const Block& users = {}) {
   std::string out;
@@ -153,17 +152,12 @@ void checkName(const char* name) {
   if (name < begin || name >= end || !memchr(name, 0, end - name)) ++seam->namesOutside;
 }
 
-bool isRoot(HKEY key) {
-  return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE ||
-         key == HKEY_USERS;
-}
-
 LONG WINAPI seamOpen(HKEY parent, LPCSTR name, DWORD options, REGSAM mask, PHKEY result) {
   checkName(name);
   char mark[16];
   snprintf(mark, sizeof mark, " %#lx", static_cast<unsigned long>(mask));
   seam->calls.push_back("open " + std::string(name) + mark);
-  if (isRoot(parent)) seam->topLevelParents.push_back(parent);
+  if (test_keys::isRecordRoot(parent)) seam->topLevelParents.push_back(parent);
   LONG status = ERROR_SUCCESS;
   for (const Refusal& r : seam->refusals) {
     if (strcmp(r.name, name) == 0) status = mask == registryReadOnlyMask ? r.readOnlyOpen : r.writeOpen;

@@ -5,6 +5,7 @@
 #include "installed_copy_run.h"
 #include "installed_uninstaller.h"
 #include "manifest_reader.h"
+#include "test_keys.h"
 #include "ui/resource_ids.h"
 #include "ui_driver.h"
 #include "uninstaller_windows.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using installed_uninstaller::exists;
+using test_keys::keyExists;
 using uninstaller_windows::kSharedFileCaption;
 
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
@@ -125,18 +127,6 @@ void deleteSharedCount(const std::string& path) {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
   RegDeleteValueA(key, path.c_str());
   RegCloseKey(key);
-}
-
-bool keyExists(const std::string& subkey) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-std::string content(const std::string& path) {
-  std::string text;
-  return installed_uninstaller::readTextFile(path, text) ? text : "<none>";
 }
 
 // One installed copy with all five sections filled:
@@ -309,7 +299,7 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_EQ(sharedCount(unused), 0);
   EXPECT_FALSE(exists(spare)) << "removed by Yes";
   EXPECT_EQ(sharedCount(spare), -1);
-  EXPECT_EQ(content(target), "original system file");
+  EXPECT_EQ(test_files::contentOf(target), "original system file");
   EXPECT_FALSE(exists(backup));
   expectOtherSectionsRemoved();
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);

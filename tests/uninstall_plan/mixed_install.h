@@ -113,7 +113,7 @@ class MixedInstall : public ::testing::Test {
 
   void cleanUp() {
     removeTree(dir);
-    removeKeyTree(HKEY_CURRENT_USER, testKey);
+    test_keys::deleteTree(HKEY_CURRENT_USER, testKey.c_str());
     HKEY k;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS) {
       for (const std::string& name : sharedNames) RegDeleteValueA(k, name.c_str());

@@ -19,30 +19,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
   EXPECT_TRUE(test_files::writeTextFile(path, bytes)) << path << ", error " << GetLastError();
 }
 
-void removeKeyTree(HKEY root, const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  std::vector<std::string> children;
-  char name[512];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-      break;
-    }
-    children.push_back(name);
-  }
-  RegCloseKey(key);
-  for (const std::string& child : children) removeKeyTree(root, path + "\\" + child);
-  RegDeleteKeyA(root, path.c_str());
-}
-
-bool keyExists(HKEY root, const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
 namespace {
 
 std::string hexBytes(const BYTE* data, DWORD size) {

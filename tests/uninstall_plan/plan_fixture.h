@@ -4,6 +4,7 @@
 #define TESTS_UNINSTALL_PLAN_PLAN_FIXTURE_H
 
 #include "test_files.h"
+#include "test_keys.h"
 
 #include <windows.h>
 
@@ -30,9 +31,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 // The file's bytes as hex, or a word saying why there are none.
 std::string fileContent(const std::string& path);
 
-// Deletes a registry key and everything below it.
-void removeKeyTree(HKEY root, const std::string& path);
-bool keyExists(HKEY root, const std::string& path);
+using test_keys::keyExists;
 // "type:hex bytes" of a value, or "" when there is none.
 std::string valueState(HKEY root, const std::string& keyPath, const std::string& name);
 
