@@ -8,6 +8,9 @@
 #include "ui_driver.h"
 #include "uninstaller_windows.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 class PlanMatchesRun : public MixedInstall {};

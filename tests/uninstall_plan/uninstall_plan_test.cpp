@@ -2,7 +2,12 @@
 // and a key the registry refuses shows as the probe that stops the run.
 #include "mixed_install.h"
 
+#include "phases/registry_access.h"
+#include "plan_model.h"
 #include "plan_output.h"
+#include "take_plan.h"
+
+#include <map>
 
 namespace {
 
