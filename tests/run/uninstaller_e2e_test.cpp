@@ -439,9 +439,9 @@ TEST_F(UninstallerRun, CloseRequestDuringThePhasesFinishesThemAndEndsWithOne) {
 TEST_F(UninstallerRun, DriverProgramReadsAndAnswersTheConfirmation) {
   install(installed_uninstaller::emptyManifest(product()));
   start("");
-  const std::string driver =
-      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\uidriver.exe");
-  const std::string window = " \"Veltra Uninstaller\" --control 7";
+  const std::string driver = child_process::quoted(test_files::testProgramPath("uidriver.exe"));
+  // The confirmation is the box with No; the driver takes the id by name.
+  const std::string window = " \"Veltra Uninstaller\" --control IDNO";
   struct Case {
     const char* name;
     std::string arguments;
@@ -451,13 +451,15 @@ TEST_F(UninstallerRun, DriverProgramReadsAndAnswersTheConfirmation) {
   const Case cases[] = {
       {"usage", "", 2, ""},
       {"unknown key", "key" + window + " tab", 2, ""},
+      {"unknown control name", "text" + window + " IDC_NO_SUCH_CONTROL", 2, ""},
+      {"number of a name", "id IDC_CLOSE_BUTTON", 0, std::to_string(IDC_CLOSE_BUTTON) + "\r\n"},
       {"no such window", "wait \"No Such Caption\" --timeout 200", 1, ""},
       {"wait", "wait" + window + " --timeout 10000", 0, ""},
       {"message", "message" + window, 0,
        "This will remove " + product() + " from your system, do you want to continue?\r\n"},
-      {"controls", "controls" + window, 0, "7\tButton\t1\t1\t"},
+      {"controls", "controls" + window, 0, std::to_string(IDNO) + "\tButton\t1\t1\t"},
       {"text of a missing control", "text" + window + " 1234", 1, ""},
-      {"click No", "click" + window + " 7", 0, ""},
+      {"click No", "click" + window + " IDNO", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
