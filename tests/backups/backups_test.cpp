@@ -111,7 +111,8 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     writeFile(backup, "the original system file");
     DeleteFileA(target.c_str());
     if (c.target == Versioned4) {
-      ASSERT_TRUE(CopyFileA(testProgramPath("versioned_4.dll").c_str(), target.c_str(), FALSE));
+      ASSERT_TRUE(CopyFileA(testProgramPath("versioned_4.dll").c_str(), target.c_str(), FALSE))
+          << "error " << GetLastError();
     } else if (c.target == Unversioned) {
       writeFile(target, "installed, no version");
     }
@@ -205,7 +206,7 @@ TEST_F(Backups, TheAnswerChoosesTheRestoreOrTheDiscardPass) {
     ByteBuffer section(backupLine(backup, target, 0, 0, FILETIME{0, 0}).c_str());
     Answerer answerer = {c.button, false};
     HANDLE thread = CreateThread(nullptr, 0, answerQuestion, &answerer, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(thread, nullptr) << "error " << GetLastError();
 
     restoreBackups(section, false, nullptr);
 

@@ -122,7 +122,7 @@ TEST(ConsoleTools, AnswerHelpVersionAndWrongCommandLines) {
 TEST(ConsoleTools, EveryConsoleProgramIsInTheTable) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(programPath("*.exe").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   do {
     if (!isConsoleProgram(programPath(found.cFileName))) continue;
     bool listed = false;

@@ -256,7 +256,7 @@ TEST(ByteBuffer, LoadFileResults) {
   ByteBuffer fromEmpty("x");
   EXPECT_EQ(fromEmpty.loadFile(path.c_str(), 0, 0), FileNothingToRead);
   EXPECT_EQ(fromEmpty.length, 0u);
-  EXPECT_TRUE(DeleteFileA(path.c_str()));
+  EXPECT_TRUE(DeleteFileA(path.c_str())) << "error " << GetLastError();
 }
 
 TEST(ByteBuffer, SaveFileReplacesAndReportsFailures) {
@@ -267,7 +267,7 @@ TEST(ByteBuffer, SaveFileReplacesAndReportsFailures) {
   ByteBuffer back;
   EXPECT_EQ(back.loadFile(path.c_str(), 0, 0), FileDone);
   EXPECT_EQ(bytesOf(back), "short");
-  EXPECT_TRUE(DeleteFileA(path.c_str()));
+  EXPECT_TRUE(DeleteFileA(path.c_str())) << "error " << GetLastError();
   EXPECT_EQ(shorter.saveFile(tempPath("no_such_dir\\x.txt").c_str()), FileCannotOpen);
 }
 

@@ -53,7 +53,7 @@ std::string testBinFile(const char* name) {
 // ones it needs).
 TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   HMODULE before = LoadLibraryA(kBesideTheProgram);
-  ASSERT_NE(before, nullptr) << "the fixture is not beside the program";
+  ASSERT_NE(before, nullptr) << "the fixture is not beside the program, error " << GetLastError();
   FreeLibrary(before);
 
   EXPECT_EQ(restrictLibrarySearch(), unsigned(SearchSystemFolderOnly | SearchWithoutCurrentFolder));
@@ -61,7 +61,7 @@ TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   EXPECT_EQ(after, nullptr) << folderOf(after);
   if (after) FreeLibrary(after);
   HMODULE version = LoadLibraryA("version.dll");
-  ASSERT_NE(version, nullptr);
+  ASSERT_NE(version, nullptr) << "error " << GetLastError();
   EXPECT_EQ(lstrcmpiA(folderOf(version).c_str(), systemFolder().c_str()), 0) << folderOf(version);
   FreeLibrary(version);
 
@@ -78,14 +78,16 @@ TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   DeleteFileA(dependency.c_str());
   RemoveDirectoryA(folder.c_str());
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
-  ASSERT_TRUE(CopyFileA(testBinFile("dependent_probe.dll").c_str(), library.c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(testBinFile("dependency/probe_dependency.dll").c_str(), dependency.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(testBinFile("dependent_probe.dll").c_str(), library.c_str(), FALSE))
+      << "error " << GetLastError();
+  ASSERT_TRUE(CopyFileA(testBinFile("dependency/probe_dependency.dll").c_str(), dependency.c_str(), FALSE))
+      << "error " << GetLastError();
   HMODULE withDependency = loadLibraryAt(library.c_str());
   EXPECT_NE(withDependency, nullptr) << GetLastError();
   if (withDependency) FreeLibrary(withDependency);
-  EXPECT_TRUE(DeleteFileA(library.c_str()));
-  EXPECT_TRUE(DeleteFileA(dependency.c_str()));
-  EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
+  EXPECT_TRUE(DeleteFileA(library.c_str())) << "error " << GetLastError();
+  EXPECT_TRUE(DeleteFileA(dependency.c_str())) << "error " << GetLastError();
+  EXPECT_TRUE(RemoveDirectoryA(folder.c_str())) << "error " << GetLastError();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class FileRemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
     root = std::string(temp) + "FileRemovalTest_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : root) {
@@ -61,7 +61,8 @@ class FileRemovalTest : public ::testing::Test {
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path << ", error " << GetLastError();
     CloseHandle(file);
     if (readOnly) {
-      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY))
+          << "error " << GetLastError();
     }
     if (holdOpen) {
       // Opened without any sharing, the file cannot be deleted meanwhile.
@@ -143,7 +144,7 @@ TEST_F(FileRemovalTest, FilesPhase) {
     SCOPED_TRACE(c.name);
     for (const char* folder : c.folders) makeFolder(folder);
     for (const FileSpec& f : c.files) makeFile(f.name, f.readOnly, f.holdOpen);
-    ASSERT_TRUE(SetCurrentDirectoryA(root.c_str()));
+    ASSERT_TRUE(SetCurrentDirectoryA(root.c_str())) << "error " << GetLastError();
     filesBefore = failedFiles.length;
 
     removeFiles(ByteBuffer(at(c.section).c_str()));
@@ -195,7 +196,7 @@ TEST_F(FileRemovalTest, DirectoriesPhase) {
     for (const char* folder : c.folders) makeFolder(folder);
     for (const char* file : c.files) makeFile(file);
     if (c.startIn) {
-      ASSERT_TRUE(SetCurrentDirectoryA(at(c.startIn).c_str()));
+      ASSERT_TRUE(SetCurrentDirectoryA(at(c.startIn).c_str())) << "error " << GetLastError();
     }
     directoriesBefore = failedDirectories.length;
 
@@ -311,7 +312,7 @@ TEST_F(FileRemovalTest, ClearReadOnlyKeepsTheOtherAttributes) {
     for (int ifSet = 0; ifSet < 2; ++ifSet) {
       std::string path = at("@f.txt");
       makeFile("f.txt");
-      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.set));
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.set)) << "error " << GetLastError();
       DWORD before = GetFileAttributesA(path.c_str());
       if (ifSet) {
         EXPECT_EQ(clearReadOnlyIfSet(path.c_str()), c.wasSet);

@@ -58,11 +58,11 @@ class CandidateFolder : public ::testing::Test {
 
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u) << "error " << GetLastError();
     folder = std::string(temp) + "GameStartTest\\";
     removeFolder();
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << "error " << GetLastError();
-    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u);
+    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u) << "error " << GetLastError();
     ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << "error " << GetLastError();
   }
 

@@ -14,7 +14,7 @@ class RecordFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
     folder = std::string(temp) + "uninstall_record_test_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     removeFolder();

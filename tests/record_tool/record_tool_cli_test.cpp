@@ -53,7 +53,7 @@ class RecordToolCli : public ::testing::Test {
 
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
     dir = std::string(temp) + "record_tool_cli_test_" + std::to_string(GetCurrentProcessId());
     removeDir();  // leftovers of a crashed run
     ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();

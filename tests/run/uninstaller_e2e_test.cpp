@@ -308,11 +308,13 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   std::string readOnly = modFolder + "\\read-only.txt";
   ASSERT_TRUE(installed_uninstaller::writeTextFile(held, "held"));
   ASSERT_TRUE(installed_uninstaller::writeTextFile(gone, "gone"));
-  ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA((modFolder + "\\kept").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), nullptr)) << "error " << GetLastError();
+  ASSERT_TRUE(CreateDirectoryA((modFolder + "\\kept").c_str(), nullptr))
+      << "error " << GetLastError();
   ASSERT_TRUE(installed_uninstaller::writeTextFile(modFolder + "\\kept\\x", "x"));
   ASSERT_TRUE(installed_uninstaller::writeTextFile(readOnly, "r"));
-  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY))
+      << "error " << GetLastError();
   Manifest manifest = installed_uninstaller::emptyManifest(product());
   record_tool::appendLine(manifest.files, held);
   record_tool::appendLine(manifest.files, gone);

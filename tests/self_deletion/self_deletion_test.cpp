@@ -53,7 +53,7 @@ class SelfDeletion : public ::testing::Test {
     char own[MAX_PATH], shortOwn[MAX_PATH];
     GetModuleFileNameA(nullptr, own, MAX_PATH);
     ownPath_ = own;
-    ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u);
+    ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u) << "error " << GetLastError();
     entry_ = std::string("NUL=") + shortOwn;
     seamState = SeamState{FALSE, 0, "", false, 0, folder_, false};
   }
@@ -136,7 +136,7 @@ TEST_F(SelfDeletion, NoWininitWithoutAWindowsFolderOrAShortPath) {
   } cases[] = {{"no Windows folder", "", false}, {"no short path", folder_, true}};
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str())) << "error " << GetLastError();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seamState.windowsFolder = c.windowsFolder;

@@ -72,7 +72,8 @@ class SharedFiles : public ::testing::Test {
     std::string path = dir_ + "\\" + name;
     names_.push_back(path);
     if (copyOf) {
-      EXPECT_TRUE(CopyFileA(testProgramPath(copyOf).c_str(), path.c_str(), FALSE)) << copyOf;
+      EXPECT_TRUE(CopyFileA(testProgramPath(copyOf).c_str(), path.c_str(), FALSE))
+          << copyOf << ", error " << GetLastError();
     } else {
       ByteBuffer content("shared file");
       EXPECT_EQ(content.saveFile(path.c_str()), FileDone);
@@ -268,7 +269,7 @@ TEST_F(SharedFiles, AnswersDecideEachUnusedFileAndToAllSettlesTheRest) {
     script.buttons = c.buttons;
     script.done = false;
     HANDLE thread = CreateThread(nullptr, 0, answerQuestions, &script, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(thread, nullptr) << "error " << GetLastError();
 
     ByteBuffer lines = section(paths);
     releaseSharedFiles(lines, false, nullptr, GetModuleHandleA(nullptr));
@@ -319,7 +320,7 @@ TEST_F(SharedFiles, LinesThatAreNoFullPathTouchNothing) {
   DeleteFileA((besideProgram + ".unregistered").c_str());
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str())) << "error " << GetLastError();
   for (const char* line : lines) addCount(line, dword(1));
   std::vector<std::string> paths(std::begin(lines), std::end(lines));
   ByteBuffer listed = section(paths);

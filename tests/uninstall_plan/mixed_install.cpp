@@ -60,7 +60,7 @@ std::string backupLine(const std::string& backup, const std::string& target, uin
 
 void MixedInstall::SetUp() {
   char temp[MAX_PATH];
-  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
   // Each test runs in a process of its own, possibly beside the others.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   dir = std::string(temp) + "uninstall_plan_" + name;

@@ -162,12 +162,13 @@ TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
 TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   makeMixedInstall();
   const std::string program = at("plan.exe");
-  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE)) << "error " << GetLastError();
   const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
   std::string names;
   for (const char* name : planted) {
     ASSERT_TRUE(CopyFileA(windowsPath(TEST_PROGRAM_DIR "/planted_library.dll").c_str(),
-                          at(std::string(name) + ".dll").c_str(), FALSE));
+                          at(std::string(name) + ".dll").c_str(), FALSE))
+        << "error " << GetLastError();
     names += (names.empty() ? "" : ",") + std::string(name);
   }
   char old[1024] = "";

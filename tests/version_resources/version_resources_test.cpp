@@ -76,7 +76,7 @@ class VersionResources : public ::testing::Test {
 
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
     // Each test runs in a process of its own, possibly beside the others.
     dir = std::string(temp) + "version_resources_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -124,7 +124,8 @@ TEST_F(VersionResources, EveryProgramShowsProductVersionAndManifest) {
     DWORD size = versionInfoSize(path);
     ASSERT_NE(size, 0u) << "no version information, error " << GetLastError();
     std::vector<char> block(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()))
+        << "error " << GetLastError();
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
@@ -148,7 +149,7 @@ TEST_F(VersionResources, EveryProgramShowsProductVersionAndManifest) {
 TEST_F(VersionResources, EveryBuiltProgramIsInTheTable) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(programPath("*.exe").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   do {
     bool listed = false;
     for (const Program& p : kPrograms) listed = listed || lstrcmpiA(p.file, found.cFileName) == 0;
