@@ -48,9 +48,7 @@ const Case kCases[] = {
     {"setupbuilder", "check script.txt", UsageError},
 };
 
-std::string programPath(const std::string& file) {
-  return installed_uninstaller::windowsPath(PROGRAM_DIR) + "\\" + file;
-}
+using test_files::programPath;
 
 // The ProductVersion text of the file's version resource.
 std::string resourceVersion(const std::string& path) {

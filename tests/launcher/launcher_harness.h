@@ -22,7 +22,6 @@ extern const char* const candidateNames[3];
 bool writeBitmapFile(const std::string& path, int width, int height, COLORREF colour);
 using test_files::exists;
 using test_files::removeTree;
-using test_files::windowsPath;
 using test_files::writeTextFile;
 
 // What a fake game wrote about its start; empty fields when no log came.

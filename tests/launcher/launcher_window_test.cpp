@@ -90,10 +90,10 @@ class LauncherWindow : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), NULL)) << "error " << GetLastError();
     ASSERT_TRUE(CreateDirectoryA(gameFolder.c_str(), NULL)) << "error " << GetLastError();
     ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), NULL)) << "error " << GetLastError();
-    std::string launcherSource = windowsPath(PROGRAM_DIR) + "\\launcher.exe";
+    std::string launcherSource = test_files::programPath("launcher.exe");
     ASSERT_TRUE(CopyFileA(launcherSource.c_str(), (modFolder + "launcher.exe").c_str(), TRUE))
         << launcherSource << ", error " << GetLastError();
-    std::string gameSource = windowsPath(TEST_PROGRAM_DIR) + "\\fake_game.exe";
+    std::string gameSource = test_files::testProgramPath("fake_game.exe");
     for (int i = 0; i < 3; ++i) {
       if (candidates[i] != 'f') continue;
       ASSERT_TRUE(CopyFileA(gameSource.c_str(), (gameFolder + candidateNames[i]).c_str(), TRUE))
@@ -354,7 +354,7 @@ TEST_F(LauncherWindow, LibrariesPlantedBesideTheLauncherAreNeverLoaded) {
   makeInstallation("Mod", "f--", true, false);
   std::string names;
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA((windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
                           (modFolder + name + ".dll").c_str(), FALSE))
         << name << ", error " << GetLastError();
     names += (names.empty() ? "" : ",") + std::string(name);

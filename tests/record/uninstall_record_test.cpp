@@ -208,11 +208,8 @@ TEST_F(RecordFiles, DamagedTrailersAreCorrupt) {
 
 // The program as linked, before any record is appended to it.
 TEST(RecordReader, UninstallerAsBuiltCarriesNoRecord) {
-  std::string path = std::string("Z:") + PROGRAM_DIR + "/uninstaller.exe";
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "not built: " << path;
+  std::string path = test_files::programPath("uninstaller.exe");
+  if (!test_files::exists(path)) GTEST_SKIP() << "not built: " << path;
   ByteBuffer recordText;
   EXPECT_EQ(readUninstallRecord(path.c_str(), recordText), RecordCorrupt);
   EXPECT_EQ(recordText.length, 0u);

@@ -18,9 +18,8 @@ using namespace record_tool;
 namespace {
 
 using test_files::exists;
-using test_files::windowsPath;
 
-const std::string kTool = windowsPath(PROGRAM_DIR "/recordtool.exe");
+const std::string kTool = test_files::programPath("recordtool.exe");
 
 const char kSampleManifest[] =
     "product = Veltra Mod\n"

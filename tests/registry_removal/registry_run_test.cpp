@@ -124,7 +124,7 @@ TEST_F(RegistryRun, PrivilegeCheckFollowsTheSystemFamily) {
   SCOPED_TRACE(nt ? "NT family" : "9x family");
   install(manifestWithKeys(), denyingUninstallerPath());
 
-  const std::string planTool = test_files::windowsPath(PROGRAM_DIR) + "\\uninstallplan.exe";
+  const std::string planTool = test_files::programPath("uninstallplan.exe");
   std::string plan;
   DWORD planExit = 0xDEADBEEF;
   ASSERT_TRUE(child_process::runAndCapture(

@@ -324,10 +324,11 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   install(manifest);
 
   Child holder;
-  ASSERT_TRUE(child_process::start(
-      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
-                            "\\file_holder.exe") + " " + child_process::quoted(held) + " 60",
-      holder));
+  DWORD error = 0;
+  ASSERT_TRUE(child_process::start(child_process::quoted(test_files::testProgramPath("file_holder.exe")) +
+                                       " " + child_process::quoted(held) + " 60",
+                                   holder, &error))
+      << "error " << error;
   DWORD started = GetTickCount();
   HANDLE probe = INVALID_HANDLE_VALUE;
   // Held once the holder keeps everyone else out.

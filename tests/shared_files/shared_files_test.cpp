@@ -124,12 +124,10 @@ class SharedFiles : public ::testing::Test {
         std::string path = dir_ + "\\" + found.cFileName;
         if (found.cFileName[0] == '.') continue;
         RegDeleteValueA(key_, path.c_str());
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
       } while (FindNextFileA(find, &found));
       FindClose(find);
     }
-    RemoveDirectoryA(dir_.c_str());
+    test_files::removeTree(dir_);
   }
   HKEY key_ = nullptr;
   std::vector<std::string> names_;

@@ -8,7 +8,7 @@
 namespace installed_uninstaller {
 
 std::string builtUninstallerPath() {
-  return windowsPath(PROGRAM_DIR) + "\\uninstaller.exe";
+  return test_files::programPath("uninstaller.exe");
 }
 
 record_tool::Manifest emptyManifest(const std::string& product) {

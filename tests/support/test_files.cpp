@@ -18,6 +18,10 @@ std::string testProgramPath(const std::string& name) {
   return windowsPath(TEST_PROGRAM_DIR) + "\\" + name;
 }
 
+std::string programPath(const std::string& name) {
+  return windowsPath(PROGRAM_DIR) + "\\" + name;
+}
+
 bool exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -9,9 +9,10 @@ namespace test_files {
 // "Z:" + the Linux path with / turned to \ (how Wine reaches it).
 std::string windowsPath(const std::string& linuxPath);
 
-// A program or file the build put beside the test programs, as a Windows
-// path.
+// A program or file the build put beside the test programs, or beside the
+// shipped programs and tools, as a Windows path.
 std::string testProgramPath(const std::string& name);
+std::string programPath(const std::string& name);
 
 // True when a file or folder of this name is there.
 bool exists(const std::string& path);

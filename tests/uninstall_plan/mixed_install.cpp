@@ -7,12 +7,12 @@
 #include "test_keys.h"
 
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-const std::string kPlanTool = windowsPath(PROGRAM_DIR "/uninstallplan.exe");
-const std::string kUninstaller = windowsPath(PROGRAM_DIR "/uninstaller.exe");
+const std::string kPlanTool = test_files::programPath("uninstallplan.exe");
+const std::string kUninstaller = test_files::programPath("uninstaller.exe");
 
 namespace {
 
-const std::string kVersioned4 = windowsPath(TEST_PROGRAM_DIR "/versioned_4.dll");
+const std::string kVersioned4 = test_files::testProgramPath("versioned_4.dll");
 const uint32_t kVersionHigh = 0x00010002;  // 1.2
 const uint32_t kVersion4Low = 0x00030004;  // .3.4
 const uint32_t kVersion5Low = 0x00030005;  // .3.5

@@ -166,7 +166,7 @@ TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
   std::string names;
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA(windowsPath(TEST_PROGRAM_DIR "/planted_library.dll").c_str(),
+    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
                           at(std::string(name) + ".dll").c_str(), FALSE))
         << "error " << GetLastError();
     names += (names.empty() ? "" : ",") + std::string(name);

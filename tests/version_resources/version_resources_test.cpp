@@ -1,5 +1,7 @@
 // Every program and tool says in its file properties what it is and which
 // version it is, and carries the manifest that sets how it is started.
+#include "test_files.h"
+
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -8,14 +10,7 @@
 
 namespace {
 
-std::string programPath(const char* name) {
-  std::string path = "Z:" PROGRAM_DIR "/";
-  path += name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+using test_files::programPath;
 
 struct Program {
   const char* file;
@@ -85,19 +80,9 @@ class VersionResources : public ::testing::Test {
   }
   void TearDown() override {
     removeDir();
-    EXPECT_EQ(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << "folder left behind";
+    EXPECT_FALSE(test_files::exists(dir)) << "folder left behind";
   }
-  void removeDir() {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((dir + "\\" + found.cFileName).c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
-  }
+  void removeDir() { test_files::removeTree(dir); }
   // A copy of the program under a name of our own (see the test below).
   std::string copyOf(const char* file, const char* name) {
     std::string copy = dir + "\\" + name;
