@@ -16,8 +16,8 @@
 
 class InstalledCopyRun : public ::testing::Test {
  protected:
-  static const DWORD kWindowTimeout = 10000;
-  static const DWORD kExitTimeout = 20000;
+  static constexpr DWORD kWindowTimeout = 10000;
+  static constexpr DWORD kExitTimeout = 20000;
 
   // The folder (named after the test) and the copy's path in it; a test
   // class that overrides these calls them first and last.
