@@ -77,10 +77,6 @@ Block underTestKey(const std::vector<Key>& children) {
   return {{}, {{0, "Software", {}, {{0, testKeyName, {}, children}}}}};
 }
 
-void toBuffer(const std::string& bytes, ByteBuffer& out) {
-  out.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-}
-
 // ---- The real registry under HKEY_CURRENT_USER --------------------------
 
 std::string below(const std::string& sub) { return sub.empty() ? testKeyPath : testKeyPath + "\\" + sub; }
@@ -118,7 +114,7 @@ class RegistryRemoval : public ::testing::Test {
 
   void removeAll(const std::string& bytes) {
     ByteBuffer section;
-    toBuffer(bytes, section);
+    fill(section, bytes);
     removeRegistryEntries(section);
   }
 };
@@ -393,10 +389,9 @@ TEST_F(RegistryRemoval, ProbeFailsOnlyWhenAListedKeyCannotBeOpenedAsNeeded) {
     if (c.lockedListsValue) lockedValues.push_back({"V", 1});
     const Block later{{}, {{1, "RegistryRemovalTestLater", {}, {}}}};
     ByteBuffer section;
-    toBuffer(sectionOf({}, underTestKey({{1, "Locked", lockedValues, {{1, "Inner", {}, {}}}},
-                                         {1, "After", {{"V", 1}}, {}}}),
-                       later),
-             section);
+    fill(section, sectionOf({}, underTestKey({{1, "Locked", lockedValues, {{1, "Inner", {}, {}}}},
+                                              {1, "After", {{"V", 1}}, {}}}),
+                            later));
     SeamRegistry registry;
     registry.refusals = c.refusals;
     {
@@ -446,11 +441,10 @@ TEST_F(RegistryRemoval, DeniedKeyEndsItsBlockAndAMarkedOneIsListed) {
     std::vector<Value> lockedValues;
     if (c.lockedListsValue) lockedValues.push_back({"V", 1});
     ByteBuffer section;
-    toBuffer(sectionOf({}, underTestKey({{1, "Group", {}, {{c.lockedFlag, "Locked", lockedValues,
-                                                            {{1, "Inner", {}, {}}}},
-                                                           {1, "Next", {}, {}}}},
-                                         {1, "After", {}, {}}})),
-             section);
+    fill(section, sectionOf({}, underTestKey({{1, "Group", {}, {{c.lockedFlag, "Locked", lockedValues,
+                                                                 {{1, "Inner", {}, {}}}},
+                                                                {1, "Next", {}, {}}}},
+                                              {1, "After", {}, {}}})));
     SeamRegistry registry;
     registry.refusals = {c.refusal};
     {
@@ -512,7 +506,7 @@ TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
     for (RegistryPass pass : {RegistryRealPass, RegistryProbePass}) {
       SCOPED_TRACE(std::string(c.name) + (pass == RegistryRealPass ? ", real pass" : ", probe"));
       ByteBuffer section;
-      toBuffer(c.bytes, section);
+      fill(section, c.bytes);
       SeamRegistry registry;
       registry.permissive = true;
       registry.section = &section;
@@ -543,7 +537,7 @@ TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
     for (RegistryPass pass : {RegistryRealPass, RegistryProbePass}) {
       SCOPED_TRACE("length " + std::to_string(length) + (pass == RegistryRealPass ? ", real" : ", probe"));
       ByteBuffer section;
-      toBuffer(full.substr(0, length), section);
+      fill(section, full.substr(0, length));
       SeamRegistry registry;
       registry.permissive = true;
       registry.section = &section;
@@ -584,7 +578,7 @@ TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels");
     ByteBuffer section;
-    toBuffer(chainOf(c.levels), section);
+    fill(section, chainOf(c.levels));
     uint32_t cursor = 0;
     EXPECT_EQ(skipKeyBlock(section, cursor), c.skipResult);
     EXPECT_EQ(cursor, c.skipResult == RegistryWalkDone ? section.length - 24 : section.length);
@@ -608,7 +602,7 @@ TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
 TEST(RegistrySection, SkipLeavesTheCursorAtTheBlockEnd) {
   const std::string block = sectionOf({{{"v", 1}}, {{1, "K", {{"w", 0}}, {{0, "L", {}, {}}}}}}, {});
   ByteBuffer section;
-  toBuffer(block, section);
+  fill(section, block);
   uint32_t cursor = 0;
   EXPECT_EQ(skipKeyBlock(section, cursor), RegistryWalkDone);
   EXPECT_EQ(cursor, block.size() - 24);

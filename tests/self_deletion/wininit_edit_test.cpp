@@ -55,7 +55,7 @@ TEST(AddWininitDeletion, ContentInContentOut) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ByteBuffer content;
-    content.assignBytes(reinterpret_cast<const uint8_t*>(c.in.data()), static_cast<uint32_t>(c.in.size()));
+    fill(content, c.in);
     EXPECT_EQ(addWininitDeletion(content, c.state, kPath), c.result);
     EXPECT_EQ(bytesOf(content), c.out);
   }
@@ -66,7 +66,7 @@ TEST(AddWininitDeletion, TwoStepsInARowLeaveOneEntry) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ByteBuffer content;
-    content.assignBytes(reinterpret_cast<const uint8_t*>(c.out.data()), static_cast<uint32_t>(c.out.size()));
+    fill(content, c.out);
     int state = c.state == WininitPartial ? WininitPartial : WininitWhole;
     addWininitDeletion(content, state, kPath);
     EXPECT_EQ(bytesOf(content), c.out);
