@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -44,23 +45,20 @@ const uint32_t kVersion5 = 0x00030005;      // .3.5
 class Backups : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "backups_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeDir();
-    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("backups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir_ = ownFolder->path;
     failedFiles.assignText(nullptr);
   }
   void TearDown() override {
     failedFiles.assignText(nullptr);
-    removeDir();
+    ownFolder.reset();
     EXPECT_FALSE(exists(dir_));
   }
   std::string path(const char* name) const { return dir_ + "\\" + name; }
 
  private:
-  void removeDir() { test_files::removeTree(dir_); }
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir_;
 };
 

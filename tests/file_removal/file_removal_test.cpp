@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,9 @@ using test_files::removeTree;
 class FileRemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
-    root = std::string(temp) + "FileRemovalTest_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : root) {
-      if (c == '/') c = '_';
-    }
-    removeTree(root);
-    ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("FileRemovalTest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    root = ownFolder->path;
     GetCurrentDirectoryA(MAX_PATH, startDirectory);
     filesBefore = failedFiles.length;
     directoriesBefore = failedDirectories.length;
@@ -38,7 +33,7 @@ class FileRemovalTest : public ::testing::Test {
   void TearDown() override {
     for (HANDLE h : held) CloseHandle(h);
     SetCurrentDirectoryA(startDirectory);
-    removeTree(root);
+    ownFolder.reset();
     EXPECT_FALSE(exists(root)) << root << " was not removed";
   }
 
@@ -89,6 +84,7 @@ class FileRemovalTest : public ::testing::Test {
   std::string newFileFailures() const { return bytesOf(failedFiles, filesBefore); }
   std::string newDirectoryFailures() const { return bytesOf(failedDirectories, directoriesBefore); }
 
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string root;
   char startDirectory[MAX_PATH] = {};
   std::vector<HANDLE> held;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,12 @@ namespace {
 class RecordFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
-    folder = std::string(temp) + "uninstall_record_test_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeFolder();
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("uninstall_record_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    folder = ownFolder->path;
   }
   void TearDown() override {
-    removeFolder();
+    ownFolder.reset();
     EXPECT_FALSE(test_files::exists(folder)) << folder;
   }
 
@@ -40,10 +38,8 @@ class RecordFiles : public ::testing::Test {
     return result;
   }
 
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string folder;
-
- private:
-  void removeFolder() { test_files::removeTree(folder); }
 };
 
 // Stands in for the uninstaller as built: a header-like start and bytes.

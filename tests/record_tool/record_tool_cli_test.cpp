@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,22 +49,20 @@ struct ToolRun {
 
 class RecordToolCli : public ::testing::Test {
  protected:
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir;
 
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
-    dir = std::string(temp) + "record_tool_cli_test_" + std::to_string(GetCurrentProcessId());
-    removeDir();  // leftovers of a crashed run
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(
+        new test_files::TestFolder("record_tool_cli_test_" + std::to_string(GetCurrentProcessId())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir = ownFolder->path;
   }
 
   void TearDown() override {
-    removeDir();
+    ownFolder.reset();
     EXPECT_FALSE(exists(dir)) << "test folder left behind";
   }
-
-  void removeDir() { test_files::removeTree(dir); }
 
   std::string path(const char* name) const { return dir + "\\" + name; }
 

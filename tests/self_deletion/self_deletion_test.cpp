@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -43,13 +44,10 @@ const SelfDeletionSeam kFakeSeam = {fakeMoveFileEx, fakeWindowsDirectory, fakeSh
 class SelfDeletion : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "self_deletion_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    wininit_ = folder_ + "\\wininit.ini";
-    cleanUp();
-    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("self_deletion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    folder_ = ownFolder->path;
+    wininit_ = ownFolder->file("wininit.ini");
     char own[MAX_PATH], shortOwn[MAX_PATH];
     GetModuleFileNameA(nullptr, own, MAX_PATH);
     ownPath_ = own;
@@ -58,13 +56,13 @@ class SelfDeletion : public ::testing::Test {
     seamState = SeamState{FALSE, 0, "", false, 0, folder_, false};
   }
   void TearDown() override {
-    cleanUp();
+    ownFolder.reset();
     EXPECT_FALSE(test_files::exists(folder_));
   }
-  void cleanUp() { test_files::removeTree(folder_); }
   void writeWininit(const std::string& content) {
     ASSERT_TRUE(test_files::writeTextFile(wininit_, content)) << "error " << GetLastError();
   }
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string folder_, wininit_, ownPath_, entry_;
 };
 

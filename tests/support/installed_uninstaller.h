@@ -22,18 +22,12 @@ record_tool::Manifest emptyManifest(const std::string& product);
 bool write(const std::string& path, const record_tool::Manifest& manifest,
            const std::string& base = std::string());
 
-// A folder of a test's own in the Wine prefix's temporary folder (so that
-// the same test run in two prefixes at once takes two folders), removed
-// (with everything in it) when made and when the object goes.
-struct TestFolder {
-  std::string path;  // Windows path, no trailing backslash
-
-  explicit TestFolder(const std::string& name);
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  ~TestFolder();
-
-  std::string file(const std::string& name) const { return path + "\\" + name; }
+// A folder of a test's own below the Wine prefix's temporary folder, in
+// its folder "e2e" (so that the same test run in two prefixes at once
+// takes two folders), removed (with everything in it) when made and when
+// the object goes.
+struct TestFolder : test_files::TestFolder {
+  explicit TestFolder(const std::string& name) : test_files::TestFolder("e2e\\" + name) {}
 };
 
 // The file helpers of test_files.h, under the names the tests know here.

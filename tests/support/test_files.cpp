@@ -89,4 +89,27 @@ std::string contentOf(const std::string& path) {
   return readTextFile(path, text) ? text : "<unreadable>";
 }
 
+TestFolder::TestFolder(const std::string& name) {
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  path = temp;
+  std::string rest = name;
+  for (char& c : rest) {
+    if (c == '/') c = '_';
+  }
+  // Each part in turn: the folders above may be missing.
+  for (size_t from = 0; from <= rest.size();) {
+    size_t end = rest.find('\\', from);
+    if (end == std::string::npos) end = rest.size();
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path += rest.substr(from, end - from);
+    from = end + 1;
+    if (from <= rest.size()) CreateDirectoryA(path.c_str(), nullptr);
+  }
+  removeTree(path);
+  if (!CreateDirectoryA(path.c_str(), nullptr)) error = GetLastError();
+}
+
+TestFolder::~TestFolder() { removeTree(path); }
+
 }  // namespace test_files

@@ -2,6 +2,8 @@
 #ifndef TESTS_SUPPORT_TEST_FILES_H
 #define TESTS_SUPPORT_TEST_FILES_H
 
+#include <windows.h>
+
 #include <string>
 
 namespace test_files {
@@ -29,6 +31,23 @@ bool readTextFile(const std::string& path, std::string& text);
 // The file's bytes, or "<unreadable>" when it cannot be read: for
 // comparisons whose failure message should say so.
 std::string contentOf(const std::string& path);
+
+// A folder of a test's own: the temporary folder + name (a '/' of a
+// parameterised test's name turned to '_'; a backslash names a folder
+// below another, made as needed). What an earlier run left there is
+// removed when it is made, and everything in it when the object goes.
+struct TestFolder {
+  std::string path;  // no trailing backslash
+  DWORD error = 0;   // GetLastError when the folder could not be made
+
+  explicit TestFolder(const std::string& name);
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+  ~TestFolder();
+
+  bool made() const { return error == 0; }
+  std::string file(const std::string& name) const { return path + "\\" + name; }
+};
 
 }  // namespace test_files
 

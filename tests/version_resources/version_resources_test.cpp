@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,22 +68,19 @@ DWORD versionInfoSize(const std::string& path) {
 
 class VersionResources : public ::testing::Test {
  protected:
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir;
 
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
     // Each test runs in a process of its own, possibly beside the others.
-    dir = std::string(temp) + "version_resources_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeDir();
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("version_resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir = ownFolder->path;
   }
   void TearDown() override {
-    removeDir();
+    ownFolder.reset();
     EXPECT_FALSE(test_files::exists(dir)) << "folder left behind";
   }
-  void removeDir() { test_files::removeTree(dir); }
   // A copy of the program under a name of our own (see the test below).
   std::string copyOf(const char* file, const char* name) {
     std::string copy = dir + "\\" + name;
