@@ -100,36 +100,37 @@ if [ "$windows" = 1 ]; then
   run_pid=$!
   progress_shot="$DEMO_BUILD/uninstaller-progress.png"
   details_shot="$DEMO_BUILD/uninstaller-details.png"
-  if uidriver wait "Veltra Uninstaller" --control 7 --timeout 15000 >/dev/null; then
-    echo "  asked: $(uidriver message "Veltra Uninstaller" --control 7)"
+  if uidriver wait "Veltra Uninstaller" --control IDNO --timeout 15000 >/dev/null; then
+    echo "  asked: $(uidriver message "Veltra Uninstaller" --control IDNO)"
     echo "  answering Yes"
-    uidriver click "Veltra Uninstaller" 6 --control 7 >/dev/null
+    uidriver click "Veltra Uninstaller" IDYES --control IDNO >/dev/null
   fi
-  if uidriver wait-enabled "Veltra Uninstaller" 1017 --control 1016 --timeout 30000 >/dev/null; then
-    echo "  status line: $(uidriver text "Veltra Uninstaller" 1016 --control 1016)"
-    echo "  final message: $(uidriver text "Veltra Uninstaller" 1001 --control 1016 | tr '\n' ' ')"
+  if uidriver wait-enabled "Veltra Uninstaller" IDC_CLOSE_BUTTON --control IDC_STATUS_LINE --timeout 30000 >/dev/null; then
+    echo "  status line: $(uidriver text "Veltra Uninstaller" IDC_STATUS_LINE --control IDC_STATUS_LINE)"
+    echo "  final message: $(uidriver text "Veltra Uninstaller" IDC_FINAL_MESSAGE --control IDC_STATUS_LINE | tr '\n' ' ')"
     sleep 0.5
     xwd -root -silent | convert xwd:- png:"$progress_shot"
     echo "  screenshot of the progress dialog: $progress_shot"
-    if uidriver controls "Veltra Uninstaller" --control 1016 | awk -F'\t' '$1 == 1000 && $3 == 1 { found = 1 } END { exit !found }'; then
+    if uidriver controls "Veltra Uninstaller" --control IDC_STATUS_LINE |
+        awk -F'\t' -v id="$(uidriver id IDC_DETAILS_BUTTON)" '$1 == id && $3 == 1 { found = 1 } END { exit !found }'; then
       echo "  pressing Details..."
-      uidriver click "Veltra Uninstaller" 1000 --control 1016 >/dev/null
-      uidriver wait "Details" --control 1009 --timeout 10000 >/dev/null
+      uidriver click "Veltra Uninstaller" IDC_DETAILS_BUTTON --control IDC_STATUS_LINE >/dev/null
+      uidriver wait "Details" --control IDC_DETAILS_TEXT --timeout 10000 >/dev/null
       # Wine on a bare X server leaves a window opened right over the
       # centred progress dialog undrawn until it moves; drag it aside a bit.
-      uidriver move "Details" 120,90 --control 1009 >/dev/null
+      uidriver move "Details" 120,90 --control IDC_DETAILS_TEXT >/dev/null
       sleep 0.5
       xwd -root -silent | convert xwd:- png:"$details_shot"
       echo "  screenshot of the details dialog: $details_shot"
       echo "  details:"
-      uidriver text "Details" 1009 --control 1009 | sed 's/^/    /'
-      uidriver click "Details" 1 --control 1009 >/dev/null
-      uidriver wait-gone "Details" --control 1009 --timeout 5000 >/dev/null || true
+      uidriver text "Details" IDC_DETAILS_TEXT --control IDC_DETAILS_TEXT | sed 's/^/    /'
+      uidriver click "Details" IDOK --control IDC_DETAILS_TEXT >/dev/null
+      uidriver wait-gone "Details" --control IDC_DETAILS_TEXT --timeout 5000 >/dev/null || true
     else
       echo "  nothing failed, so there is no Details button"
     fi
     echo "  pressing Close"
-    uidriver click "Veltra Uninstaller" 1017 --control 1016 >/dev/null
+    uidriver click "Veltra Uninstaller" IDC_CLOSE_BUTTON --control IDC_STATUS_LINE >/dev/null
   else
     echo "  the progress dialog did not finish in time"
   fi

@@ -1,14 +1,11 @@
 #include "phases/backup_lines.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const ByteBuffer& b) {
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
 
 uint32_t parse(const std::string& s, uint32_t count) {
   return parseDecimal(reinterpret_cast<const uint8_t*>(s.data()), count);
@@ -64,13 +61,13 @@ TEST(SplitBackupLine, CutsSixFieldsAndRepeatsTheRestWhenATabIsMissing) {
     ByteBuffer line(c.line);
     BackupEntry entry;
     splitBackupLine(line, entry);
-    EXPECT_EQ(text(entry.backupPath), c.backup);
-    EXPECT_EQ(text(entry.targetPath), c.target);
+    EXPECT_EQ(bytesOf(entry.backupPath), c.backup);
+    EXPECT_EQ(bytesOf(entry.targetPath), c.target);
     EXPECT_EQ(entry.versionHigh, c.numbers[0]);
     EXPECT_EQ(entry.versionLow, c.numbers[1]);
     EXPECT_EQ(entry.writeTimeHigh, c.numbers[2]);
     EXPECT_EQ(entry.writeTimeLow, c.numbers[3]);
-    EXPECT_EQ(text(line), c.line) << "the line itself is not consumed";
+    EXPECT_EQ(bytesOf(line), c.line) << "the line itself is not consumed";
   }
 }
 

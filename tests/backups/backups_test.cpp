@@ -2,36 +2,22 @@
 
 #include "core/failure_lists.h"
 #include "run/phase_dialogs.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <memory>
 #include <string>
 
 namespace {
 
-std::string testBinFile(const char* name) {
-  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-std::string readAll(const std::string& path) {
-  ByteBuffer b;
-  if (b.loadFile(path.c_str(), 0, 0) != FileDone) return "<unreadable>";
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
-
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using test_files::contentOf;
+using test_files::exists;
+using test_files::testProgramPath;
 
 void writeFile(const std::string& path, const std::string& content) {
-  ByteBuffer b;
-  b.assignBytes(reinterpret_cast<const uint8_t*>(content.data()), static_cast<uint32_t>(content.size()));
-  ASSERT_EQ(b.saveFile(path.c_str()), FileDone) << path;
+  ASSERT_TRUE(test_files::writeTextFile(path, content)) << path << ", error " << GetLastError();
 }
 
 FILETIME writeTimeOf(const std::string& path) {
@@ -60,43 +46,27 @@ const uint32_t kVersion5 = 0x00030005;      // .3.5
 class Backups : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    dir_ = std::string(temp) + "backups_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeDir();
-    ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("backups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir_ = ownFolder->path;
     failures.files.assignText(nullptr);
   }
   void TearDown() override {
     failures.files.assignText(nullptr);
-    removeDir();
+    ownFolder.reset();
     EXPECT_FALSE(exists(dir_));
   }
   std::string path(const char* name) const { return dir_ + "\\" + name; }
   FailureLists failures;
 
  private:
-  void removeDir() {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir_ + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        SetFileAttributesA((dir_ + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA((dir_ + "\\" + name).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(dir_.c_str());
-  }
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir_;
 };
 
 TEST_F(Backups, ReadFileVersionReadsTheFixedInfoOrLeavesTheOutputs) {
   uint32_t high = 0xdeadbeef, low = 0xdeadbeef;
-  EXPECT_EQ(readFileVersion(testBinFile("versioned_5.dll").c_str(), &high, &low), VersionRead);
+  EXPECT_EQ(readFileVersion(testProgramPath("versioned_5.dll").c_str(), &high, &low), VersionRead);
   EXPECT_EQ(high, kVersionHigh);
   EXPECT_EQ(low, kVersion5);
 
@@ -141,11 +111,12 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     writeFile(backup, "the original system file");
     DeleteFileA(target.c_str());
     if (c.target == Versioned4) {
-      ASSERT_TRUE(CopyFileA(testBinFile("versioned_4.dll").c_str(), target.c_str(), FALSE));
+      ASSERT_TRUE(CopyFileA(testProgramPath("versioned_4.dll").c_str(), target.c_str(), FALSE))
+          << "error " << GetLastError();
     } else if (c.target == Unversioned) {
       writeFile(target, "installed, no version");
     }
-    std::string before = exists(target) ? readAll(target) : "";
+    std::string before = exists(target) ? contentOf(target) : "";
     FILETIME time = writeTimeOf(target);
     time.dwLowDateTime += c.timeShift;
 
@@ -158,7 +129,7 @@ TEST_F(Backups, RestorePassPutsBackOnlyMissingOrUnchangedTargets) {
     restoreBackupCopies(section, failures);
 
     EXPECT_FALSE(exists(backup)) << "the backup copy is deleted in every case";
-    EXPECT_EQ(readAll(target), c.restored ? "the original system file" : before);
+    EXPECT_EQ(contentOf(target), c.restored ? "the original system file" : before);
     EXPECT_EQ(failures.files.length, 0u);
   }
 }
@@ -178,10 +149,10 @@ TEST_F(Backups, FailedCopyBackKeepsTheBackupAndListsIt) {
 
   restoreBackupCopies(section, failures);
 
-  EXPECT_EQ(readAll(backup), "the original system file");
+  EXPECT_EQ(contentOf(backup), "the original system file");
   EXPECT_EQ(std::string(failures.files.asText()), backup + "\r\n");
   EXPECT_FALSE(exists(second));
-  EXPECT_EQ(readAll(path("second.dll")), "second original");
+  EXPECT_EQ(contentOf(path("second.dll")), "second original");
 }
 
 TEST_F(Backups, DiscardPassDeletesEveryCopyAndRestoresNone) {
@@ -235,7 +206,7 @@ TEST_F(Backups, TheAnswerChoosesTheRestoreOrTheDiscardPass) {
     ByteBuffer section(backupLine(backup, target, 0, 0, FILETIME{0, 0}).c_str());
     Answerer answerer = {c.button, false};
     HANDLE thread = CreateThread(nullptr, 0, answerQuestion, &answerer, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(thread, nullptr) << "error " << GetLastError();
 
     QuestionOwner owner = {GetModuleHandleA(nullptr), nullptr};
     restoreBackups(section, dialogQuestions(owner), failures);

@@ -48,9 +48,7 @@ const Case kCases[] = {
     {"setupbuilder", "check script.txt", UsageError},
 };
 
-std::string programPath(const std::string& file) {
-  return installed_uninstaller::windowsPath(PROGRAM_DIR) + "\\" + file;
-}
+using test_files::programPath;
 
 // The ProductVersion text of the file's version resource.
 std::string resourceVersion(const std::string& path) {
@@ -122,7 +120,7 @@ TEST(ConsoleTools, AnswerHelpVersionAndWrongCommandLines) {
 TEST(ConsoleTools, EveryConsoleProgramIsInTheTable) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(programPath("*.exe").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   do {
     if (!isConsoleProgram(programPath(found.cFileName))) continue;
     bool listed = false;

@@ -1,4 +1,5 @@
 #include "core/byte_buffer.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@
 #include <vector>
 
 namespace {
-
-std::string bytesOf(const ByteBuffer& b) {
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
-
-ByteBuffer& fill(ByteBuffer& b, const std::string& bytes) {
-  b.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-  return b;
-}
 
 // The block must always hold exactly `length` bytes.
 void expectExactBlock(const ByteBuffer& b) {
@@ -264,7 +256,7 @@ TEST(ByteBuffer, LoadFileResults) {
   ByteBuffer fromEmpty("x");
   EXPECT_EQ(fromEmpty.loadFile(path.c_str(), 0, 0), FileNothingToRead);
   EXPECT_EQ(fromEmpty.length, 0u);
-  EXPECT_TRUE(DeleteFileA(path.c_str()));
+  EXPECT_TRUE(DeleteFileA(path.c_str())) << "error " << GetLastError();
 }
 
 TEST(ByteBuffer, SaveFileReplacesAndReportsFailures) {
@@ -275,7 +267,7 @@ TEST(ByteBuffer, SaveFileReplacesAndReportsFailures) {
   ByteBuffer back;
   EXPECT_EQ(back.loadFile(path.c_str(), 0, 0), FileDone);
   EXPECT_EQ(bytesOf(back), "short");
-  EXPECT_TRUE(DeleteFileA(path.c_str()));
+  EXPECT_TRUE(DeleteFileA(path.c_str())) << "error " << GetLastError();
   EXPECT_EQ(shorter.saveFile(tempPath("no_such_dir\\x.txt").c_str()), FileCannotOpen);
 }
 

@@ -1,14 +1,11 @@
 #include "core/line_index.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-void fill(ByteBuffer& buffer, const std::string& bytes) {
-  buffer.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-}
 
 TEST(LineIndex, MatchesWholeLinesIgnoringCase) {
   struct Case {

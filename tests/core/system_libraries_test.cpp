@@ -1,5 +1,7 @@
 #include "core/system_libraries.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,21 +41,13 @@ TEST(SystemLibraries, LoadsOnlyFromTheSystemFolder) {
   }
 }
 
-std::string testBinFile(const char* name) {
-  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 // Once restricted, a library named without a path is no longer looked for
 // in the program's folder; one given by its full path still loads, and
 // finds its own dependencies in its folder (a shared library beside the
 // ones it needs).
 TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   HMODULE before = LoadLibraryA(kBesideTheProgram);
-  ASSERT_NE(before, nullptr) << "the fixture is not beside the program";
+  ASSERT_NE(before, nullptr) << "the fixture is not beside the program, error " << GetLastError();
   FreeLibrary(before);
 
   EXPECT_EQ(restrictLibrarySearch(), unsigned(SearchSystemFolderOnly | SearchWithoutCurrentFolder));
@@ -61,11 +55,11 @@ TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   EXPECT_EQ(after, nullptr) << folderOf(after);
   if (after) FreeLibrary(after);
   HMODULE version = LoadLibraryA("version.dll");
-  ASSERT_NE(version, nullptr);
+  ASSERT_NE(version, nullptr) << "error " << GetLastError();
   EXPECT_EQ(lstrcmpiA(folderOf(version).c_str(), systemFolder().c_str()), 0) << folderOf(version);
   FreeLibrary(version);
 
-  HMODULE byPath = loadLibraryAt(testBinFile(kBesideTheProgram).c_str());
+  HMODULE byPath = loadLibraryAt(test_files::testProgramPath(kBesideTheProgram).c_str());
   EXPECT_NE(byPath, nullptr) << GetLastError();
   if (byPath) FreeLibrary(byPath);
 
@@ -74,18 +68,18 @@ TEST(SystemLibraries, RestrictedSearchSkipsTheProgramsFolder) {
   const std::string folder = std::string(temp) + "system_libraries_test";
   const std::string library = folder + "\\dependent_probe.dll";
   const std::string dependency = folder + "\\probe_dependency.dll";
-  DeleteFileA(library.c_str());
-  DeleteFileA(dependency.c_str());
-  RemoveDirectoryA(folder.c_str());
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
-  ASSERT_TRUE(CopyFileA(testBinFile("dependent_probe.dll").c_str(), library.c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(testBinFile("dependency/probe_dependency.dll").c_str(), dependency.c_str(), FALSE));
+  test_files::removeTree(folder);  // leftovers of a crashed run
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "error " << GetLastError();
+  ASSERT_TRUE(CopyFileA(test_files::testProgramPath("dependent_probe.dll").c_str(), library.c_str(), FALSE))
+      << "error " << GetLastError();
+  ASSERT_TRUE(CopyFileA(test_files::testProgramPath("dependency/probe_dependency.dll").c_str(), dependency.c_str(), FALSE))
+      << "error " << GetLastError();
   HMODULE withDependency = loadLibraryAt(library.c_str());
   EXPECT_NE(withDependency, nullptr) << GetLastError();
   if (withDependency) FreeLibrary(withDependency);
-  EXPECT_TRUE(DeleteFileA(library.c_str()));
-  EXPECT_TRUE(DeleteFileA(dependency.c_str()));
-  EXPECT_TRUE(RemoveDirectoryA(folder.c_str()));
+  EXPECT_TRUE(DeleteFileA(library.c_str())) << "error " << GetLastError();
+  EXPECT_TRUE(DeleteFileA(dependency.c_str())) << "error " << GetLastError();
+  EXPECT_TRUE(RemoveDirectoryA(folder.c_str())) << "error " << GetLastError();
 }
 
 }  // namespace

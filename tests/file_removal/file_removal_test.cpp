@@ -4,56 +4,27 @@
 #include "phases/file_removal.h"
 #include "phases/own_folder.h"
 #include "phases/read_only.h"
+#include "buffer_bytes.h"
+#include "test_files.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Removes a folder tree that an earlier, crashed run may have left.
-void removeTree(const std::string& path) {
-  if (path.size() <= 3) return;  // never a drive root
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string child = path + "\\" + name;
-      SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTree(child);
-      } else {
-        DeleteFileA(child.c_str());
-      }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-std::string bytesOf(const ByteBuffer& buffer, uint32_t from = 0) {
-  if (buffer.length <= from) return std::string();
-  return std::string(reinterpret_cast<const char*>(buffer.data) + from, buffer.length - from);
-}
+using test_files::exists;
+using test_files::removeTree;
 
 class FileRemovalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    root = std::string(temp) + "FileRemovalTest_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : root) {
-      if (c == '/') c = '_';
-    }
-    removeTree(root);
-    ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("FileRemovalTest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    root = ownFolder->path;
     GetCurrentDirectoryA(MAX_PATH, startDirectory);
     filesBefore = lists.files.length;
     directoriesBefore = lists.directories.length;
@@ -62,7 +33,7 @@ class FileRemovalTest : public ::testing::Test {
   void TearDown() override {
     for (HANDLE h : held) CloseHandle(h);
     SetCurrentDirectoryA(startDirectory);
-    removeTree(root);
+    ownFolder.reset();
     EXPECT_FALSE(exists(root)) << root << " was not removed";
   }
 
@@ -85,7 +56,8 @@ class FileRemovalTest : public ::testing::Test {
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path << ", error " << GetLastError();
     CloseHandle(file);
     if (readOnly) {
-      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY))
+          << "error " << GetLastError();
     }
     if (holdOpen) {
       // Opened without any sharing, the file cannot be deleted meanwhile.
@@ -113,6 +85,7 @@ class FileRemovalTest : public ::testing::Test {
   std::string newDirectoryFailures() const { return bytesOf(lists.directories, directoriesBefore); }
 
   FailureLists lists;  // what the phases could not remove
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string root;
   char startDirectory[MAX_PATH] = {};
   std::vector<HANDLE> held;
@@ -168,7 +141,7 @@ TEST_F(FileRemovalTest, FilesPhase) {
     SCOPED_TRACE(c.name);
     for (const char* folder : c.folders) makeFolder(folder);
     for (const FileSpec& f : c.files) makeFile(f.name, f.readOnly, f.holdOpen);
-    ASSERT_TRUE(SetCurrentDirectoryA(root.c_str()));
+    ASSERT_TRUE(SetCurrentDirectoryA(root.c_str())) << "error " << GetLastError();
     filesBefore = lists.files.length;
 
     removeFiles(ByteBuffer(at(c.section).c_str()), lists);
@@ -220,7 +193,7 @@ TEST_F(FileRemovalTest, DirectoriesPhase) {
     for (const char* folder : c.folders) makeFolder(folder);
     for (const char* file : c.files) makeFile(file);
     if (c.startIn) {
-      ASSERT_TRUE(SetCurrentDirectoryA(at(c.startIn).c_str()));
+      ASSERT_TRUE(SetCurrentDirectoryA(at(c.startIn).c_str())) << "error " << GetLastError();
     }
     directoriesBefore = lists.directories.length;
 
@@ -337,7 +310,7 @@ TEST_F(FileRemovalTest, ClearReadOnlyKeepsTheOtherAttributes) {
     for (int ifSet = 0; ifSet < 2; ++ifSet) {
       std::string path = at("@f.txt");
       makeFile("f.txt");
-      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.set));
+      ASSERT_TRUE(SetFileAttributesA(path.c_str(), c.set)) << "error " << GetLastError();
       DWORD before = GetFileAttributesA(path.c_str());
       if (ifSet) {
         EXPECT_EQ(clearReadOnlyIfSet(path.c_str()), c.wasSet);

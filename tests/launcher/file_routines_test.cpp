@@ -20,7 +20,7 @@ TEST(FileRoutines, LowerCaseChangesOnlyAsciiLetters) {
 
 TEST(FileRoutines, RenameNeverReplacesAnExistingFile) {
   char temp[MAX_PATH];
-  ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+  ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u) << "error " << GetLastError();
   std::string from = std::string(temp) + "FileRoutinesTest.a";
   std::string to = std::string(temp) + "FileRoutinesTest.b";
   DeleteFileA(from.c_str());
@@ -33,9 +33,9 @@ TEST(FileRoutines, RenameNeverReplacesAnExistingFile) {
   EXPECT_FALSE(renameFile(from.c_str(), to.c_str()));
   EXPECT_TRUE(fileExists(from.c_str()));
   EXPECT_TRUE(fileExists(to.c_str()));
-  ASSERT_TRUE(DeleteFileA(to.c_str()));
+  ASSERT_TRUE(DeleteFileA(to.c_str())) << "error " << GetLastError();
   EXPECT_TRUE(renameFile(from.c_str(), to.c_str()));
   EXPECT_FALSE(fileExists(from.c_str()));
   EXPECT_TRUE(fileExists(to.c_str()));
-  EXPECT_TRUE(DeleteFileA(to.c_str()));
+  EXPECT_TRUE(DeleteFileA(to.c_str())) << "error " << GetLastError();
 }

@@ -1,5 +1,7 @@
 #include "game_start.h"
 
+#include "test_files.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,29 +58,21 @@ class CandidateFolder : public ::testing::Test {
 
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u) << "error " << GetLastError();
     folder = std::string(temp) + "GameStartTest\\";
     removeFolder();
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), NULL)) << "error " << GetLastError();
-    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    ASSERT_NE(GetCurrentDirectoryA(sizeof previous, previous), 0u) << "error " << GetLastError();
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str())) << "error " << GetLastError();
   }
 
   void TearDown() override {
     SetCurrentDirectoryA(previous);
     removeFolder();
-    EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(test_files::exists(folder));
   }
 
-  void removeFolder() {
-    const char* const names[] = {"vormag fulk.exe", "vfulk.exe", "vormag~1.exe"};
-    for (const char* name : names) {
-      std::string path = folder + name;
-      DeleteFileA(path.c_str());
-      RemoveDirectoryA(path.c_str());
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
+  void removeFolder() { test_files::removeTree(folder); }
 
   void makeFile(const char* name) {
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -110,7 +104,7 @@ TEST_F(CandidateFolder, LastExistingCandidateWinsAndFoldersDoNotCount) {
     for (int i = 0; i < 3; ++i) {
       if (c.files[i] == 'f') makeFile(names[i]);
       if (c.files[i] == 'd') {
-        ASSERT_TRUE(CreateDirectoryA(names[i], NULL));
+        ASSERT_TRUE(CreateDirectoryA(names[i], NULL)) << names[i] << ", error " << GetLastError();
       }
     }
     EXPECT_STREQ(chooseGameExecutable().c_str(), c.chosen);

@@ -5,14 +5,6 @@
 
 const char* const candidateNames[3] = {"vormag fulk.exe", "vfulk.exe", "vormag~1.exe"};
 
-std::string windowsPath(const char* linuxPath) {
-  std::string path = std::string("Z:") + linuxPath;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 bool writeBitmapFile(const std::string& path, int width, int height, COLORREF colour) {
   int rowBytes = (width * 3 + 3) & ~3;
   std::vector<unsigned char> pixels(size_t(rowBytes) * height, 0);
@@ -41,49 +33,6 @@ bool writeBitmapFile(const std::string& path, int width, int height, COLORREF co
   bool ok = fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&info, sizeof info, 1, out) == 1 &&
             fwrite(pixels.data(), pixels.size(), 1, out) == 1;
   return fclose(out) == 0 && ok;
-}
-
-bool writeTextFile(const std::string& path, const char* text) {
-  FILE* out = fopen(path.c_str(), "wb");
-  if (!out) return false;
-  bool ok = fputs(text, out) >= 0;
-  return fclose(out) == 0 && ok;
-}
-
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-namespace {
-
-bool removeTreeBelow(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!strcmp(entry.cFileName, ".") || !strcmp(entry.cFileName, "..")) continue;
-      std::string path = folder + "\\" + entry.cFileName;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        removeTreeBelow(path);
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-  }
-  return RemoveDirectoryA(folder.c_str()) != 0;
-}
-
-}  // namespace
-
-bool removeTree(const std::string& folder) {
-  char temp[MAX_PATH];
-  DWORD length = GetTempPathA(sizeof temp, temp);
-  // Only a named folder strictly inside the temporary folder.
-  if (length == 0 || folder.size() <= length || _strnicmp(folder.c_str(), temp, length) != 0) return false;
-  std::string trimmed = folder;
-  while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
-  if (!exists(trimmed)) return true;
-  return removeTreeBelow(trimmed);
 }
 
 bool readGameLog(const std::string& path, GameLog& log) {

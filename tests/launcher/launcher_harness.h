@@ -4,6 +4,8 @@
 #ifndef TESTS_LAUNCHER_LAUNCHER_HARNESS_H
 #define TESTS_LAUNCHER_LAUNCHER_HARNESS_H
 
+#include "test_files.h"
+
 #include <windows.h>
 
 #include <string>
@@ -17,15 +19,10 @@ const COLORREF pictureColour = RGB(200, 30, 40);
 
 extern const char* const candidateNames[3];
 
-// "Z:" + the Linux path, with / turned to \.
-std::string windowsPath(const char* linuxPath);
-
 bool writeBitmapFile(const std::string& path, int width, int height, COLORREF colour);
-bool writeTextFile(const std::string& path, const char* text);
-bool exists(const std::string& path);
-
-// Removes a folder tree below the temporary folder; refuses anything else.
-bool removeTree(const std::string& folder);
+using test_files::exists;
+using test_files::removeTree;
+using test_files::writeTextFile;
 
 // What a fake game wrote about its start; empty fields when no log came.
 struct GameLog {

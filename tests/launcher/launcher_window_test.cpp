@@ -33,7 +33,7 @@ class LauncherWindow : public ::testing::Test {
 
   void SetUp() override {
     char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+    ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u) << "error " << GetLastError();
     root = std::string(temp) + "LauncherWindowTest\\";
     gameFolder = root + "Game\\";
     stopGame = CreateEventA(NULL, TRUE, FALSE, stopEventName);
@@ -90,10 +90,10 @@ class LauncherWindow : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(root.c_str(), NULL)) << "error " << GetLastError();
     ASSERT_TRUE(CreateDirectoryA(gameFolder.c_str(), NULL)) << "error " << GetLastError();
     ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), NULL)) << "error " << GetLastError();
-    std::string launcherSource = windowsPath(PROGRAM_DIR) + "\\launcher.exe";
+    std::string launcherSource = test_files::programPath("launcher.exe");
     ASSERT_TRUE(CopyFileA(launcherSource.c_str(), (modFolder + "launcher.exe").c_str(), TRUE))
         << launcherSource << ", error " << GetLastError();
-    std::string gameSource = windowsPath(TEST_PROGRAM_DIR) + "\\fake_game.exe";
+    std::string gameSource = test_files::testProgramPath("fake_game.exe");
     for (int i = 0; i < 3; ++i) {
       if (candidates[i] != 'f') continue;
       ASSERT_TRUE(CopyFileA(gameSource.c_str(), (gameFolder + candidateNames[i]).c_str(), TRUE))
@@ -245,7 +245,7 @@ TEST_F(LauncherWindow, SplashIsBorderlessTopmostCentredAndShowsThePictureClipped
     EXPECT_EQ(below, GetSysColor(COLOR_BTNFACE)) << std::hex << below;
     EXPECT_TRUE(exists(modFolder + "spl_scr.bmp"));
     EXPECT_FALSE(exists(modFolder + "spl_scr"));
-    ASSERT_TRUE(PostMessageA(splash, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(PostMessageA(splash, WM_CLOSE, 0, 0)) << "error " << GetLastError();
     EXPECT_TRUE(launcherEnded(3000));
     EXPECT_TRUE(exists(modFolder + "spl_scr"));
     EXPECT_FALSE(exists(modFolder + "spl_scr.bmp"));
@@ -271,13 +271,16 @@ TEST_F(LauncherWindow, EveryWayOfClosingGivesThePictureItsPlainName) {
     ASSERT_TRUE(exists(modFolder + "spl_scr.bmp"));
     if (c.route == altF4) {
       // What the keyboard delivers: F4 as a system key with Alt held down.
-      ASSERT_TRUE(PostMessageA(splash, WM_SYSKEYDOWN, VK_F4, 0x203E0001));
+      ASSERT_TRUE(PostMessageA(splash, WM_SYSKEYDOWN, VK_F4, 0x203E0001))
+          << "error " << GetLastError();
       EXPECT_TRUE(launcherEnded(3000));
     } else {
       DWORD_PTR answer = 0;
-      ASSERT_TRUE(SendMessageTimeoutA(splash, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 3000, &answer));
+      ASSERT_TRUE(SendMessageTimeoutA(splash, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 3000, &answer))
+          << "error " << GetLastError();
       EXPECT_TRUE(answer);
-      ASSERT_TRUE(SendMessageTimeoutA(splash, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 3000, &answer));
+      ASSERT_TRUE(SendMessageTimeoutA(splash, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 3000, &answer))
+          << "error " << GetLastError();
       // The system would now end the process; cleanUp() does it here.
     }
     EXPECT_TRUE(waitFor(3000, [&] { return exists(modFolder + "spl_scr"); }));
@@ -351,9 +354,9 @@ TEST_F(LauncherWindow, LibrariesPlantedBesideTheLauncherAreNeverLoaded) {
   makeInstallation("Mod", "f--", true, false);
   std::string names;
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA((windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
                           (modFolder + name + ".dll").c_str(), FALSE))
-        << name;
+        << name << ", error " << GetLastError();
     names += (names.empty() ? "" : ",") + std::string(name);
   }
   char old[1024] = "";

@@ -41,7 +41,7 @@ TEST(RealWindowsFacts, RegistryGrantsWriteAccessEverywhere) {
 // instead of taking the item as gone.
 TEST(RealWindowsFacts, LongPathsFailWithARangeErrorThatIsListed) {
   char temp[MAX_PATH];
-  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
   std::string path = temp;
   while (path.size() <= MAX_PATH) path += "\\a_folder_name_of_some_length";
   path += "\\file.txt";
@@ -61,14 +61,14 @@ TEST(RealWindowsFacts, LongPathsFailWithARangeErrorThatIsListed) {
 // that is gone by then, and the prefix's next start drops it.
 TEST(RealWindowsFacts, DeferredDeleteIsAcceptedHere) {
   char temp[MAX_PATH];
-  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u) << "error " << GetLastError();
   std::string file = std::string(temp) + "real_windows_deferred_delete.txt";
   HANDLE created = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(created, INVALID_HANDLE_VALUE);
   CloseHandle(created);
   EXPECT_TRUE(MoveFileExA(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
       << "error " << GetLastError();
-  EXPECT_TRUE(DeleteFileA(file.c_str()));
+  EXPECT_TRUE(DeleteFileA(file.c_str())) << "error " << GetLastError();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #ifndef TESTS_RECORD_RECORD_BUILDER_H
 #define TESTS_RECORD_RECORD_BUILDER_H
 
+#include "buffer_bytes.h"
 #include "core/byte_buffer.h"
 #include "installed_copy.h"
 #include "record_layer.h"
@@ -40,14 +41,6 @@ inline std::string sampleRecordText() {
          "Files:\r\nC:\\Games\\Demo\\a.txt\r\nC:\\Games\\Demo\\b.txt\r\n"
          "Directories:\r\nC:\\Games\\Demo\r\n"
          "Registry:\r\n" + std::string("\0\0\0\x01\0\r\n\xff", 8);
-}
-
-inline std::string bytesOf(const ByteBuffer& b) {
-  return b.length ? std::string(reinterpret_cast<const char*>(b.data), b.length) : std::string();
-}
-
-inline void fill(ByteBuffer& b, const std::string& bytes) {
-  b.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
 }
 
 #endif

@@ -1,8 +1,10 @@
 #include "record/uninstall_record.h"
 #include "record_builder.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,27 +14,18 @@ namespace {
 class RecordFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    folder = std::string(temp) + "uninstall_record_test_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeFolder();
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("uninstall_record_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    folder = ownFolder->path;
   }
   void TearDown() override {
-    removeFolder();
-    EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+    ownFolder.reset();
+    EXPECT_FALSE(test_files::exists(folder)) << folder;
   }
 
   std::string write(const std::string& name, const std::string& bytes) {
     std::string path = folder + "\\" + name;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(file, INVALID_HANDLE_VALUE) << path << " error " << GetLastError();
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    EXPECT_EQ(written, bytes.size());
-    CloseHandle(file);
+    EXPECT_TRUE(test_files::writeTextFile(path, bytes)) << path << ", error " << GetLastError();
     return path;
   }
 
@@ -45,21 +38,8 @@ class RecordFiles : public ::testing::Test {
     return result;
   }
 
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string folder;
-
- private:
-  void removeFolder() {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        std::string name = found.cFileName;
-        if (name != "." && name != "..") DeleteFileA((folder + "\\" + name).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-  }
 };
 
 // Stands in for the uninstaller as built: a header-like start and bytes.
@@ -224,11 +204,8 @@ TEST_F(RecordFiles, DamagedTrailersAreCorrupt) {
 
 // The program as linked, before any record is appended to it.
 TEST(RecordReader, UninstallerAsBuiltCarriesNoRecord) {
-  std::string path = std::string("Z:") + PROGRAM_DIR + "/uninstaller.exe";
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "not built: " << path;
+  std::string path = test_files::programPath("uninstaller.exe");
+  if (!test_files::exists(path)) GTEST_SKIP() << "not built: " << path;
   ByteBuffer recordText;
   EXPECT_EQ(readUninstallRecord(path.c_str(), recordText), RecordCorrupt);
   EXPECT_EQ(recordText.length, 0u);

@@ -3,26 +3,24 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "installed_copy.h"
 #include "manifest_reader.h"
 #include "record_text.h"
+#include "test_files.h"
 #include "worked_example.h"
 
 using namespace record_tool;
 
 namespace {
 
-std::string windowsPath(const std::string& linuxPath) {
-  std::string path = "Z:" + linuxPath;
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
+using test_files::exists;
 
-const std::string kTool = windowsPath(PROGRAM_DIR "/recordtool.exe");
+const std::string kTool = test_files::programPath("recordtool.exe");
 
 const char kSampleManifest[] =
     "product = Veltra Mod\n"
@@ -49,96 +47,38 @@ struct ToolRun {
   std::string err;
 };
 
-std::string readAll(const std::string& path) {
-  std::string bytes;
-  readFileBytes(path, bytes);
-  return bytes;
-}
-
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 class RecordToolCli : public ::testing::Test {
  protected:
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir;
 
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    dir = std::string(temp) + "record_tool_cli_test_" + std::to_string(GetCurrentProcessId());
-    removeDir();  // leftovers of a crashed run
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(
+        new test_files::TestFolder("record_tool_cli_test_" + std::to_string(GetCurrentProcessId())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir = ownFolder->path;
   }
 
   void TearDown() override {
-    removeDir();
+    ownFolder.reset();
     EXPECT_FALSE(exists(dir)) << "test folder left behind";
-  }
-
-  void removeDir() {
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          DeleteFileA((dir + "\\" + found.cFileName).c_str());
-      } while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    RemoveDirectoryA(dir.c_str());
   }
 
   std::string path(const char* name) const { return dir + "\\" + name; }
 
   void write(const char* name, const std::string& bytes) {
-    ASSERT_EQ(writeFileBytes(path(name), bytes), FileOk) << name;
+    ASSERT_TRUE(test_files::writeTextFile(path(name), bytes)) << name << ", error " << GetLastError();
   }
 
   // Runs the tool with `args`, standard input from `input` (a file in the
   // test folder) or nothing, and waits at most 30 s.
   ToolRun tool(const std::string& args, const char* input = nullptr) {
     ToolRun run;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    const std::string outPath = path("stdout.txt"), errPath = path("stderr.txt");
-    HANDLE in = CreateFileA(input ? path(input).c_str() : "NUL", GENERIC_READ, FILE_SHARE_READ,
-                            &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE out = CreateFileA(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    HANDLE err = CreateFileA(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    EXPECT_NE(in, INVALID_HANDLE_VALUE);
-    EXPECT_NE(out, INVALID_HANDLE_VALUE);
-    EXPECT_NE(err, INVALID_HANDLE_VALUE);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process = {};
-    std::string commandLine = "\"" + kTool + "\" " + args;
-    std::vector<char> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back('\0');
-    BOOL started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  nullptr, &startup, &process);
-    DWORD startError = GetLastError();
-    CloseHandle(in);
-    CloseHandle(out);
-    CloseHandle(err);
-    EXPECT_TRUE(started) << "CreateProcess failed, error " << startError;
-    if (!started) return run;
-    DWORD waited = WaitForSingleObject(process.hProcess, 30000);
-    if (waited != WAIT_OBJECT_0) {
-      TerminateProcess(process.hProcess, 99);
-      WaitForSingleObject(process.hProcess, 5000);
-      ADD_FAILURE() << "recordtool did not end within 30 s: " << args;
-    }
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.out = readAll(outPath);
-    run.err = readAll(errPath);
+    EXPECT_TRUE(child_process::runWithInput(child_process::quoted(kTool) + " " + args,
+                                            input ? path(input) : std::string(), 30000, &run.out,
+                                            &run.err, &run.exitCode))
+        << "recordtool did not run to its end within 30 s: " << args << ", error "
+        << GetLastError();
     return run;
   }
 
@@ -168,7 +108,7 @@ std::string withoutComments(const std::string& text) {
 }  // namespace
 
 TEST_F(RecordToolCli, IsA32BitConsoleProgram) {
-  const std::string exe = readAll(PROGRAM_DIR "/recordtool.exe");
+  const std::string exe = test_files::contentOf(kTool);
   ASSERT_GT(exe.size(), 0x200u);
   const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(exe.data());
   ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
@@ -182,7 +122,7 @@ TEST_F(RecordToolCli, IsA32BitConsoleProgram) {
 }
 
 TEST_F(RecordToolCli, PackThenShowThenPackGivesTheSameFileForFixedMasks) {
-  const std::string base = readAll(PROGRAM_DIR "/recordtool.exe");
+  const std::string base = test_files::contentOf(kTool);
   write("uninstaller.exe", base);
   write("sample.txt", kSampleManifest);
   const char* masks[] = {"0,0,0,0", "1,2,3,4", "255,255,255,255", "128,0,7,0x10"};
@@ -191,7 +131,7 @@ TEST_F(RecordToolCli, PackThenShowThenPackGivesTheSameFileForFixedMasks) {
     ToolRun packed = tool("pack " + q("sample.txt") + " " + q("uninstaller.exe") + " " +
                       q("installed.exe") + " --masks " + m);
     ASSERT_EQ(packed.exitCode, 0u) << packed.err;
-    const std::string installed = readAll(path("installed.exe"));
+    const std::string installed = test_files::contentOf(path("installed.exe"));
     EXPECT_EQ(installed.substr(0, base.size()), base);
     RecordCheck check;
     ASSERT_EQ(checkInstalledCopy(installed, check), CheckOk) << describeCheck(check);
@@ -204,7 +144,7 @@ TEST_F(RecordToolCli, PackThenShowThenPackGivesTheSameFileForFixedMasks) {
     ToolRun repacked = tool("pack - " + q("uninstaller.exe") + " " + q("again.exe") +
                         " --masks " + m, "shown.txt");
     ASSERT_EQ(repacked.exitCode, 0u) << repacked.err;
-    EXPECT_EQ(readAll(path("again.exe")), installed);
+    EXPECT_EQ(test_files::contentOf(path("again.exe")), installed);
   }
 }
 
@@ -214,7 +154,7 @@ TEST_F(RecordToolCli, RandomMasksChangeTheBytesButNotTheRecord) {
   for (int i = 0; i < 3; ++i) {
     ToolRun packed = tool("pack " + q("sample.txt") + " --record-only " + q("installed.bin"));
     ASSERT_EQ(packed.exitCode, 0u) << packed.err;
-    files[i] = readAll(path("installed.bin"));
+    files[i] = test_files::contentOf(path("installed.bin"));
     EXPECT_EQ(files[i].substr(files[i].size() - 4), std::string(4, '\0'));  // body at offset 0
     ToolRun show = tool("show " + q("installed.bin"));
     ASSERT_EQ(show.exitCode, 0u) << show.err;
@@ -231,7 +171,7 @@ TEST_F(RecordToolCli, WorkedExamplePacksAndShowsBack) {
   ASSERT_EQ(packed.exitCode, 0u) << packed.err;
   ToolRun shown = tool("show " + q("demo.bin") + " --record-text " + q("demo.text"));
   ASSERT_EQ(shown.exitCode, 0u) << shown.err;
-  const std::string text = readAll(path("demo.text"));
+  const std::string text = test_files::contentOf(path("demo.text"));
   const std::string registryHeader = "Registry:\r\n";
   size_t at = text.find(registryHeader);
   ASSERT_NE(at, std::string::npos);
@@ -246,7 +186,7 @@ TEST_F(RecordToolCli, ShowRejectsAnySingleByteChange) {
   ASSERT_EQ(tool("pack " + q("sample.txt") + " --record-only " + q("good.bin") +
                  " --masks 9,8,7,6").exitCode,
             0u);
-  const std::string good = readAll(path("good.bin"));
+  const std::string good = test_files::contentOf(path("good.bin"));
   const size_t body = good.size() - 4;
   struct Case {
     const char* name;
@@ -370,7 +310,7 @@ TEST_F(RecordToolCli, BadManifestNamesItsLineAndWritesNothing) {
     // An output left from before stays as it was.
     write("old.exe", "old");
     tool("pack " + q("bad.txt") + " " + q("base.exe") + " " + q("old.exe"));
-    EXPECT_EQ(readAll(path("old.exe")), "old");
+    EXPECT_EQ(test_files::contentOf(path("old.exe")), "old");
   }
 }
 

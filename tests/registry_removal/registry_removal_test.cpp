@@ -2,6 +2,7 @@
 
 #include "core/failure_lists.h"
 #include "phases/registry_access.h"
+#include "buffer_bytes.h"
 #include "test_keys.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ void appendBlock(std::string& out, const std::vector<Value>& values, const std::
   }
 }
 
-// Root blocks in the order HKEY_CLASSES_ROOT, HKEY_CURRENT_USER,
-// HKEY_LOCAL_MACHINE, HKEY_USERS.
+// Root blocks in the order of test_keys::kRecordRoots.
 std::string sectionOf(const Block& classesRoot, const Block& currentUser,
                       const Block& localMachine = {}, const Block& users = {}) {
   std::string out;
@@ -77,10 +77,6 @@ Block underTestKey(const std::vector<Key>& children) {
   return {{}, {{0, "Software", {}, {{0, testKeyName, {}, children}}}}};
 }
 
-void toBuffer(const std::string& bytes, ByteBuffer& out) {
-  out.assignBytes(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
-}
-
 // ---- The real registry under HKEY_CURRENT_USER --------------------------
 
 std::string below(const std::string& sub) { return sub.empty() ? testKeyPath : testKeyPath + "\\" + sub; }
@@ -96,9 +92,7 @@ void setValue(const std::string& path, const std::string& name) {
   ASSERT_TRUE(test_keys::setValue(path, name)) << path << " " << name;
 }
 
-std::string failedKeys(const FailureLists& lists) {
-  return std::string(reinterpret_cast<const char*>(lists.registryKeys.data), lists.registryKeys.length);
-}
+std::string failedKeys(const FailureLists& lists) { return bytesOf(lists.registryKeys); }
 
 class RegistryRemoval : public ::testing::Test {
  protected:
@@ -120,7 +114,7 @@ class RegistryRemoval : public ::testing::Test {
 
   void removeAll(const std::string& bytes) {
     ByteBuffer section;
-    toBuffer(bytes, section);
+    fill(section, bytes);
     removeRegistryEntries(section, lists);
   }
 
@@ -156,17 +150,12 @@ void checkName(const char* name) {
   if (name < begin || name >= end || !memchr(name, 0, end - name)) ++seam->namesOutside;
 }
 
-bool isRoot(HKEY key) {
-  return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE ||
-         key == HKEY_USERS;
-}
-
 LONG WINAPI seamOpen(HKEY parent, LPCSTR name, DWORD options, REGSAM mask, PHKEY result) {
   checkName(name);
   char mark[16];
   snprintf(mark, sizeof mark, " %#lx", static_cast<unsigned long>(mask));
   seam->calls.push_back("open " + std::string(name) + mark);
-  if (isRoot(parent)) seam->topLevelParents.push_back(parent);
+  if (test_keys::isRecordRoot(parent)) seam->topLevelParents.push_back(parent);
   LONG status = ERROR_SUCCESS;
   for (const Refusal& r : seam->refusals) {
     if (strcmp(r.name, name) == 0) status = mask == registryReadOnlyMask ? r.readOnlyOpen : r.writeOpen;
@@ -402,10 +391,9 @@ TEST_F(RegistryRemoval, ProbeFailsOnlyWhenAListedKeyCannotBeOpenedAsNeeded) {
     if (c.lockedListsValue) lockedValues.push_back({"V", 1});
     const Block later{{}, {{1, "RegistryRemovalTestLater", {}, {}}}};
     ByteBuffer section;
-    toBuffer(sectionOf({}, underTestKey({{1, "Locked", lockedValues, {{1, "Inner", {}, {}}}},
-                                         {1, "After", {{"V", 1}}, {}}}),
-                       later),
-             section);
+    fill(section, sectionOf({}, underTestKey({{1, "Locked", lockedValues, {{1, "Inner", {}, {}}}},
+                                              {1, "After", {{"V", 1}}, {}}}),
+                            later));
     SeamRegistry registry;
     registry.refusals = c.refusals;
     {
@@ -455,11 +443,10 @@ TEST_F(RegistryRemoval, DeniedKeyEndsItsBlockAndAMarkedOneIsListed) {
     std::vector<Value> lockedValues;
     if (c.lockedListsValue) lockedValues.push_back({"V", 1});
     ByteBuffer section;
-    toBuffer(sectionOf({}, underTestKey({{1, "Group", {}, {{c.lockedFlag, "Locked", lockedValues,
-                                                            {{1, "Inner", {}, {}}}},
-                                                           {1, "Next", {}, {}}}},
-                                         {1, "After", {}, {}}})),
-             section);
+    fill(section, sectionOf({}, underTestKey({{1, "Group", {}, {{c.lockedFlag, "Locked", lockedValues,
+                                                                 {{1, "Inner", {}, {}}}},
+                                                                {1, "Next", {}, {}}}},
+                                              {1, "After", {}, {}}})));
     SeamRegistry registry;
     registry.refusals = {c.refusal};
     {
@@ -522,7 +509,7 @@ TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
     for (RegistryPass pass : {RegistryRealPass, RegistryProbePass}) {
       SCOPED_TRACE(std::string(c.name) + (pass == RegistryRealPass ? ", real pass" : ", probe"));
       ByteBuffer section;
-      toBuffer(c.bytes, section);
+      fill(section, c.bytes);
       SeamRegistry registry;
       registry.permissive = true;
       registry.section = &section;
@@ -554,7 +541,7 @@ TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
     for (RegistryPass pass : {RegistryRealPass, RegistryProbePass}) {
       SCOPED_TRACE("length " + std::to_string(length) + (pass == RegistryRealPass ? ", real" : ", probe"));
       ByteBuffer section;
-      toBuffer(full.substr(0, length), section);
+      fill(section, full.substr(0, length));
       SeamRegistry registry;
       registry.permissive = true;
       registry.section = &section;
@@ -596,7 +583,7 @@ TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.levels) + " levels");
     ByteBuffer section;
-    toBuffer(chainOf(c.levels), section);
+    fill(section, chainOf(c.levels));
     uint32_t cursor = 0;
     EXPECT_EQ(skipKeyBlock(section, cursor), c.skipResult);
     EXPECT_EQ(cursor, c.skipResult == RegistryWalkDone ? section.length - 24 : section.length);
@@ -620,7 +607,7 @@ TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
 TEST(RegistrySection, SkipLeavesTheCursorAtTheBlockEnd) {
   const std::string block = sectionOf({{{"v", 1}}, {{1, "K", {{"w", 0}}, {{0, "L", {}, {}}}}}}, {});
   ByteBuffer section;
-  toBuffer(block, section);
+  fill(section, block);
   uint32_t cursor = 0;
   EXPECT_EQ(skipKeyBlock(section, cursor), RegistryWalkDone);
   EXPECT_EQ(cursor, block.size() - 24);

@@ -2,50 +2,41 @@
 // real registry below HKEY_CURRENT_USER\Software\<test name>. Denied access,
 // which Wine never produces, comes from denying_uninstaller.exe: the same run
 // on a registry that refuses every key named "Locked".
-#include "child_process.h"
-#include "installed_uninstaller.h"
+#include "installed_copy_run.h"
 #include "test_keys.h"
+#include "ui/resource_ids.h"
 #include "ui_driver.h"
+#include "uninstaller_windows.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
-using child_process::Child;
-using installed_uninstaller::TestFolder;
 using record_tool::Manifest;
 using record_tool::RegistryKey;
 
-const char kCaption[] = "Veltra Uninstaller";
-const DWORD kWindowTimeout = 10000;
-const DWORD kExitTimeout = 15000;
 const char kNoPrivileges[] =
     "You don't have required privileges to uninstall this software. Please have your system "
     "administrator (or other user with higher privileges) uninstall this software.";
 
-std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
 std::string denyingUninstallerPath() {
-  return installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\denying_uninstaller.exe";
+  return test_files::testProgramPath("denying_uninstaller.exe");
 }
 
-class RegistryRun : public ::testing::Test {
+class RegistryRun : public InstalledCopyRun {
  protected:
   void SetUp() override {
+    InstalledCopyRun::SetUp();
     keyName = "RegistryRun." + testName();
     keyPath = "Software\\" + keyName;
     test_keys::deleteTree(HKEY_CURRENT_USER, keyPath.c_str());
     ASSERT_FALSE(test_keys::keyExists(keyPath)) << "leftover test key could not be removed";
-    folder.reset(new TestFolder(testName()));
-    copyPath = folder->file("uninst.exe");
   }
   void TearDown() override {
-    child.end();
-    folder.reset();
+    InstalledCopyRun::TearDown();
     test_keys::deleteTree(HKEY_CURRENT_USER, keyPath.c_str());
     EXPECT_FALSE(test_keys::keyExists(keyPath));
   }
@@ -66,40 +57,7 @@ class RegistryRun : public ::testing::Test {
     return manifest;
   }
 
-  void install(const Manifest& manifest, const std::string& base) {
-    ASSERT_TRUE(installed_uninstaller::write(copyPath, manifest, base)) << copyPath;
-  }
-
-  void start(const std::string& arguments) {
-    DWORD error = 0;
-    ASSERT_TRUE(child_process::start(child_process::quoted(copyPath) + " " + arguments, child, &error))
-        << "error " << error;
-  }
-
-  DWORD exitCode() {
-    DWORD code = 0xDEADBEEF;
-    child_process::waitForExit(child, kExitTimeout, &code);
-    return code;
-  }
-
-  ui_driver::WindowQuery windowOf(int control) const {
-    ui_driver::WindowQuery query;
-    query.caption = kCaption;
-    query.processId = child.id;
-    query.withControl = control;
-    return query;
-  }
-
-  void answerYes() {
-    HWND box = ui_driver::waitForWindow(windowOf(IDNO), kWindowTimeout);
-    ASSERT_NE(nullptr, box) << "no confirmation";
-    ASSERT_TRUE(ui_driver::pressButton(box, IDYES));
-  }
-
   std::string keyName, keyPath;
-  std::unique_ptr<TestFolder> folder;
-  std::string copyPath;
-  Child child;
 };
 
 TEST_F(RegistryRun, RefusedProbeStopsBeforeAnyPhase) {
@@ -109,7 +67,7 @@ TEST_F(RegistryRun, RefusedProbeStopsBeforeAnyPhase) {
   HWND box = ui_driver::waitForWindow(windowOf(IDOK), kWindowTimeout);
   ASSERT_NE(nullptr, box) << "no privileges message";
   EXPECT_EQ(kNoPrivileges, ui_driver::staticTexts(box));
-  HWND progress = ui_driver::findWindow(windowOf(1016));
+  HWND progress = ui_driver::findWindow(windowOf(IDC_STATUS_LINE));
   ASSERT_NE(nullptr, progress) << "the progress dialog is gone";
   EXPECT_EQ(progress, GetWindow(box, GW_OWNER));
   for (const ui_driver::Control& c : ui_driver::listControls(box)) {
@@ -118,7 +76,7 @@ TEST_F(RegistryRun, RefusedProbeStopsBeforeAnyPhase) {
                  SendMessageA(c.handle, STM_GETICON, 0, 0) != 0)
         << "an icon";
   }
-  for (int marker = 1010; marker <= 1014; ++marker) {
+  for (int marker : uninstaller_windows::kPhaseMarkers) {
     EXPECT_FALSE(ui_driver::controlById(progress, marker).visible) << "marker " << marker;
   }
   ASSERT_TRUE(ui_driver::pressButton(box, IDOK));
@@ -161,13 +119,12 @@ TEST_F(RegistryRun, PrivilegeCheckFollowsTheSystemFamily) {
   OSVERSIONINFOA version;
   ZeroMemory(&version, sizeof version);
   version.dwOSVersionInfoSize = sizeof version;
-  ASSERT_TRUE(GetVersionExA(&version));
+  ASSERT_TRUE(GetVersionExA(&version)) << "error " << GetLastError();
   const bool nt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
   SCOPED_TRACE(nt ? "NT family" : "9x family");
   install(manifestWithKeys(), denyingUninstallerPath());
 
-  const std::string planTool =
-      installed_uninstaller::windowsPath(PROGRAM_DIR) + "\\uninstallplan.exe";
+  const std::string planTool = test_files::programPath("uninstallplan.exe");
   std::string plan;
   DWORD planExit = 0xDEADBEEF;
   ASSERT_TRUE(child_process::runAndCapture(
@@ -192,18 +149,14 @@ TEST_F(RegistryRun, KeyThatStaysIsReported) {
   install(manifest, installed_uninstaller::builtUninstallerPath());
   start("/NOREMOVE");
   answerYes();
-  HWND progress = ui_driver::waitForWindow(windowOf(1016), kWindowTimeout);
-  ASSERT_NE(nullptr, progress);
-  DWORD startTick = GetTickCount();
-  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - startTick < kWindowTimeout) {
-    Sleep(20);
-  }
+  HWND progress = uninstaller_windows::waitForFinishedProgress(child, kWindowTimeout);
+  ASSERT_NE(nullptr, progress) << "no finished report";
   EXPECT_EQ("Uninstallation complete.\nSome elements couldn't be removed.",
-            ui_driver::windowText(GetDlgItem(progress, 1001)));
-  EXPECT_TRUE(ui_driver::controlById(progress, 1000).visible) << "Details hidden";
+            ui_driver::windowText(GetDlgItem(progress, IDC_FINAL_MESSAGE)));
+  EXPECT_TRUE(ui_driver::controlById(progress, IDC_DETAILS_BUTTON).visible) << "Details hidden";
   EXPECT_FALSE(test_keys::keyExists(below("Free")));
   EXPECT_TRUE(test_keys::keyExists(below("Locked\\Unlisted")));
-  ASSERT_TRUE(ui_driver::pressButton(progress, 1017));
+  ASSERT_TRUE(ui_driver::pressButton(progress, IDC_CLOSE_BUTTON));
   EXPECT_EQ(1u, exitCode());
 }
 

@@ -1,15 +1,12 @@
 #include "run/platform_check.h"
 #include "run/run_texts.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string textOf(ByteBuffer& buffer) {
-  return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
-}
 
 TEST(RunSwitches, FoundAnywhereInAnyLetterCase) {
   struct Case {
@@ -40,20 +37,20 @@ TEST(RunSwitches, FoundAnywhereInAnyLetterCase) {
 TEST(RunTexts, NamesBuiltAroundTheProductName) {
   ByteBuffer product("Veltra Mod"), text;
   buildMutexName(product, text);
-  EXPECT_EQ("vuin_Veltra Mod_mutex", textOf(text));
+  EXPECT_EQ("vuin_Veltra Mod_mutex", bytesOf(text));
   buildConfirmation(product, text);
   EXPECT_EQ("This will remove Veltra Mod from your system, do you want to continue?",
-            textOf(text));
+            bytesOf(text));
   buildStatusLine(product, text);
-  EXPECT_EQ("Removing Veltra Mod from your system...", textOf(text));
+  EXPECT_EQ("Removing Veltra Mod from your system...", bytesOf(text));
 }
 
 TEST(RunTexts, FinalReportAddsTheFailureSentenceAfterALineFeed) {
   ByteBuffer text;
   buildFinalReport(false, text);
-  EXPECT_EQ("Uninstallation complete.", textOf(text));
+  EXPECT_EQ("Uninstallation complete.", bytesOf(text));
   buildFinalReport(true, text);
-  EXPECT_EQ("Uninstallation complete.\nSome elements couldn't be removed.", textOf(text));
+  EXPECT_EQ("Uninstallation complete.\nSome elements couldn't be removed.", bytesOf(text));
 }
 
 TEST(PreUninstallProgram, RunsOnlyForOtherModesWithAPath) {

@@ -1,8 +1,11 @@
 // Installed copies of uninstaller.exe run under Wine with their windows on
 // the display, driven through the UI driver as a person would.
 #include "child_process.h"
+#include "installed_copy_run.h"
 #include "installed_uninstaller.h"
+#include "ui/resource_ids.h"
 #include "ui_driver.h"
+#include "uninstaller_windows.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -15,74 +18,18 @@
 namespace {
 
 using child_process::Child;
-using installed_uninstaller::TestFolder;
 using record_tool::Manifest;
+using uninstaller_windows::messageBoxOf;
+using uninstaller_windows::progressOf;
+using uninstaller_windows::questionOf;
 
-const char kCaption[] = "Veltra Uninstaller";
-const DWORD kWindowTimeout = 10000;
-const DWORD kExitTimeout = 15000;
-
-ui_driver::WindowQuery messageBoxOf(const Child& child) {
-  ui_driver::WindowQuery query;
-  query.caption = kCaption;
-  query.processId = child.id;
-  query.withControl = IDOK;
-  return query;
-}
-
-ui_driver::WindowQuery questionOf(const Child& child) {
-  ui_driver::WindowQuery query = messageBoxOf(child);
-  query.withControl = IDNO;
-  return query;
-}
-
-ui_driver::WindowQuery progressOf(const Child& child) {
-  ui_driver::WindowQuery query;
-  query.caption = kCaption;
-  query.processId = child.id;
-  query.withControl = 1016;
-  return query;
-}
-
-std::string testName() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-class UninstallerRun : public ::testing::Test {
+class UninstallerRun : public InstalledCopyRun {
  protected:
   void SetUp() override {
     // Inherited by the uninstaller; its pre-uninstall program must not see it.
     SetEnvironmentVariableA("VELTRA_E2E_MARK", "1");
-    folder.reset(new TestFolder(testName()));
-    copyPath = folder->file("uninst.exe");
+    InstalledCopyRun::SetUp();
   }
-  void TearDown() override {
-    child.end();
-    folder.reset();
-  }
-
-  // A product name of this test's own, so that no other run holds its mutex.
-  std::string product() const { return "Veltra E2E " + testName(); }
-
-  void install(const Manifest& manifest, const std::string& base = std::string()) {
-    ASSERT_TRUE(installed_uninstaller::write(copyPath, manifest, base)) << copyPath;
-  }
-
-  void start(const std::string& arguments, Child& which) {
-    DWORD error = 0;
-    ASSERT_TRUE(child_process::start(child_process::quoted(copyPath) + " " + arguments, which,
-                                     &error))
-        << "error " << error;
-  }
-  void start(const std::string& arguments) { start(arguments, child); }
-
-  // The exit code, or 0xDEADBEEF when the run did not end in time.
-  DWORD exitCode(Child& which, DWORD timeout = kExitTimeout) {
-    DWORD code = 0xDEADBEEF;
-    child_process::waitForExit(which, timeout, &code);
-    return code;
-  }
-  DWORD exitCode() { return exitCode(child); }
 
   // Waits for the run's end; *sawProgress tells whether the progress dialog
   // showed meanwhile.
@@ -107,30 +54,20 @@ class UninstallerRun : public ::testing::Test {
 
   // The progress dialog once the final report is up (Close enabled).
   HWND finishedProgress() {
-    HWND dialog = ui_driver::waitForWindow(progressOf(child), kWindowTimeout);
-    if (!dialog) return nullptr;
-    DWORD start = GetTickCount();
-    while (!IsWindowEnabled(GetDlgItem(dialog, 1017))) {
-      if (GetTickCount() - start > kWindowTimeout) return nullptr;
-      Sleep(20);
-    }
-    return dialog;
+    return uninstaller_windows::waitForFinishedProgress(child, kWindowTimeout);
   }
 
   // Puts the fake pre-uninstall program into the folder as name, with its
   // orders.
   std::string preUninstallProgram(const std::string& name, const std::string& orders) {
     std::string path = folder->file(name);
-    EXPECT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
-                           "\\fake_pre_uninstall.exe").c_str(),
-                          path.c_str(), FALSE));
-    EXPECT_TRUE(installed_uninstaller::writeTextFile(path + ".cfg", orders));
+    EXPECT_TRUE(CopyFileA(test_files::testProgramPath("fake_pre_uninstall.exe").c_str(),
+                          path.c_str(), FALSE))
+        << path << ", error " << GetLastError();
+    EXPECT_TRUE(installed_uninstaller::writeTextFile(path + ".cfg", orders))
+        << path << ".cfg, error " << GetLastError();
     return path;
   }
-
-  std::unique_ptr<TestFolder> folder;
-  std::string copyPath;
-  Child child;
 };
 
 TEST_F(UninstallerRun, CorruptRecordIsToldUnlessSilentAndEndsWithZero) {
@@ -251,7 +188,7 @@ TEST_F(UninstallerRun, PreUninstallProgramRunsBeforeTheProgressDialog) {
     if (c.exitCode == 1) {
       HWND dialog = finishedProgress();
       ASSERT_NE(nullptr, dialog);
-      ui_driver::pressButton(dialog, 1017);
+      ui_driver::pressButton(dialog, IDC_CLOSE_BUTTON);
     }
     bool sawProgress = false;
     EXPECT_EQ(c.exitCode, exitCodeWatchingProgress(&sawProgress));
@@ -334,16 +271,16 @@ TEST_F(UninstallerRun, ProgressDialogReportsAndEveryCloseEndsWithOne) {
     ASSERT_NE(nullptr, dialog);
 
     EXPECT_EQ("Removing " + product() + " from your system...",
-              ui_driver::controlById(dialog, 1016).text);
-    for (int marker = 1010; marker <= 1014; ++marker) {
+              ui_driver::controlById(dialog, IDC_STATUS_LINE).text);
+    for (int marker : uninstaller_windows::kPhaseMarkers) {
       SCOPED_TRACE("marker " + std::to_string(marker));
       EXPECT_TRUE(ui_driver::controlById(dialog, marker).visible);
     }
-    EXPECT_EQ("Uninstallation complete.", ui_driver::controlById(dialog, 1001).text);
-    ui_driver::Control close = ui_driver::controlById(dialog, 1017);
+    EXPECT_EQ("Uninstallation complete.", ui_driver::controlById(dialog, IDC_FINAL_MESSAGE).text);
+    ui_driver::Control close = ui_driver::controlById(dialog, IDC_CLOSE_BUTTON);
     EXPECT_TRUE(close.enabled);
     EXPECT_EQ(static_cast<DWORD>(BS_DEFPUSHBUTTON), close.style & 0x0F);
-    ui_driver::Control details = ui_driver::controlById(dialog, 1000);
+    ui_driver::Control details = ui_driver::controlById(dialog, IDC_DETAILS_BUTTON);
     EXPECT_FALSE(details.visible);
     EXPECT_FALSE(details.enabled);
 
@@ -353,7 +290,7 @@ TEST_F(UninstallerRun, ProgressDialogReportsAndEveryCloseEndsWithOne) {
     EXPECT_TRUE(IsWindowVisible(dialog));
 
     switch (c.way) {
-      case CloseButton: ui_driver::pressButton(dialog, 1017); break;
+      case CloseButton: ui_driver::pressButton(dialog, IDC_CLOSE_BUTTON); break;
       case CloseBox: ui_driver::pressCloseBox(dialog); break;
       case AltF4: ui_driver::pressKey(dialog, ui_driver::KeyAltF4); break;
       case CloseMessage: ui_driver::sendClose(dialog); break;
@@ -371,11 +308,13 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   std::string readOnly = modFolder + "\\read-only.txt";
   ASSERT_TRUE(installed_uninstaller::writeTextFile(held, "held"));
   ASSERT_TRUE(installed_uninstaller::writeTextFile(gone, "gone"));
-  ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA((modFolder + "\\kept").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(modFolder.c_str(), nullptr)) << "error " << GetLastError();
+  ASSERT_TRUE(CreateDirectoryA((modFolder + "\\kept").c_str(), nullptr))
+      << "error " << GetLastError();
   ASSERT_TRUE(installed_uninstaller::writeTextFile(modFolder + "\\kept\\x", "x"));
   ASSERT_TRUE(installed_uninstaller::writeTextFile(readOnly, "r"));
-  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY))
+      << "error " << GetLastError();
   Manifest manifest = installed_uninstaller::emptyManifest(product());
   record_tool::appendLine(manifest.files, held);
   record_tool::appendLine(manifest.files, gone);
@@ -385,10 +324,11 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   install(manifest);
 
   Child holder;
-  ASSERT_TRUE(child_process::start(
-      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
-                            "\\file_holder.exe") + " " + child_process::quoted(held) + " 60",
-      holder));
+  DWORD error = 0;
+  ASSERT_TRUE(child_process::start(child_process::quoted(test_files::testProgramPath("file_holder.exe")) +
+                                       " " + child_process::quoted(held) + " 60",
+                                   holder, &error))
+      << "error " << error;
   DWORD started = GetTickCount();
   HANDLE probe = INVALID_HANDLE_VALUE;
   // Held once the holder keeps everyone else out.
@@ -406,8 +346,8 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   HWND dialog = finishedProgress();
   ASSERT_NE(nullptr, dialog);
   EXPECT_EQ("Uninstallation complete.\nSome elements couldn't be removed.",
-            ui_driver::controlById(dialog, 1001).text);
-  ui_driver::Control details = ui_driver::controlById(dialog, 1000);
+            ui_driver::controlById(dialog, IDC_FINAL_MESSAGE).text);
+  ui_driver::Control details = ui_driver::controlById(dialog, IDC_DETAILS_BUTTON);
   EXPECT_TRUE(details.visible);
   EXPECT_TRUE(details.enabled);
   EXPECT_FALSE(installed_uninstaller::exists(gone));
@@ -422,13 +362,13 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
   ui_driver::WindowQuery detailsQuery;
   detailsQuery.caption = "Details";
   detailsQuery.processId = child.id;
-  detailsQuery.withControl = 1009;
+  detailsQuery.withControl = IDC_DETAILS_TEXT;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(ui_driver::pressButton(dialog, 1000));
+    ASSERT_TRUE(ui_driver::pressButton(dialog, IDC_DETAILS_BUTTON));
     HWND list = ui_driver::waitForWindow(detailsQuery, kWindowTimeout);
     ASSERT_NE(nullptr, list);
-    ui_driver::Control text = ui_driver::controlById(list, 1009);
+    ui_driver::Control text = ui_driver::controlById(list, IDC_DETAILS_TEXT);
     EXPECT_EQ("Couldn't delete following files:\r\n" + held + "\r\n\r\n"
               "Couldn't remove following directories:\r\n" + modFolder + "\r\n",
               text.text);
@@ -446,7 +386,7 @@ TEST_F(UninstallerRun, ReportListsWhatCouldNotBeRemoved) {
     }
     EXPECT_TRUE(ui_driver::waitForNoWindow(detailsQuery, kWindowTimeout));
   }
-  ui_driver::pressButton(dialog, 1017);
+  ui_driver::pressButton(dialog, IDC_CLOSE_BUTTON);
   EXPECT_EQ(1u, exitCode());
   holder.end();
 }
@@ -473,18 +413,18 @@ TEST_F(UninstallerRun, CloseRequestDuringThePhasesFinishesThemAndEndsWithOne) {
   ui_driver::WindowQuery questionQuery;
   questionQuery.caption = "Remove shared file";
   questionQuery.processId = child.id;
-  questionQuery.withControl = 1003;
+  questionQuery.withControl = IDC_QUESTION_TEXT;
   HWND question = ui_driver::waitForWindow(questionQuery, kWindowTimeout);
   ASSERT_NE(nullptr, question);
   HWND dialog = ui_driver::findWindow(progressOf(child));
   ASSERT_NE(nullptr, dialog);
   // Still running: Close greyed, no Details, only the first marker shown.
-  ui_driver::Control close = ui_driver::controlById(dialog, 1017);
+  ui_driver::Control close = ui_driver::controlById(dialog, IDC_CLOSE_BUTTON);
   EXPECT_TRUE(close.visible);
   EXPECT_FALSE(close.enabled);
-  EXPECT_FALSE(ui_driver::controlById(dialog, 1000).visible);
-  EXPECT_TRUE(ui_driver::controlById(dialog, 1014).visible);
-  EXPECT_FALSE(ui_driver::controlById(dialog, 1012).visible);
+  EXPECT_FALSE(ui_driver::controlById(dialog, IDC_DETAILS_BUTTON).visible);
+  EXPECT_TRUE(ui_driver::controlById(dialog, IDC_MARKER_SHARED).visible);
+  EXPECT_FALSE(ui_driver::controlById(dialog, IDC_MARKER_FILES).visible);
   EXPECT_TRUE(installed_uninstaller::exists(later));
 
   ASSERT_TRUE(ui_driver::sendClose(dialog));
@@ -502,9 +442,9 @@ TEST_F(UninstallerRun, CloseRequestDuringThePhasesFinishesThemAndEndsWithOne) {
 TEST_F(UninstallerRun, DriverProgramReadsAndAnswersTheConfirmation) {
   install(installed_uninstaller::emptyManifest(product()));
   start("");
-  const std::string driver =
-      child_process::quoted(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\uidriver.exe");
-  const std::string window = " \"Veltra Uninstaller\" --control 7";
+  const std::string driver = child_process::quoted(test_files::testProgramPath("uidriver.exe"));
+  // The confirmation is the box with No; the driver takes the id by name.
+  const std::string window = " \"Veltra Uninstaller\" --control IDNO";
   struct Case {
     const char* name;
     std::string arguments;
@@ -514,13 +454,15 @@ TEST_F(UninstallerRun, DriverProgramReadsAndAnswersTheConfirmation) {
   const Case cases[] = {
       {"usage", "", 2, ""},
       {"unknown key", "key" + window + " tab", 2, ""},
+      {"unknown control name", "text" + window + " IDC_NO_SUCH_CONTROL", 2, ""},
+      {"number of a name", "id IDC_CLOSE_BUTTON", 0, std::to_string(IDC_CLOSE_BUTTON) + "\r\n"},
       {"no such window", "wait \"No Such Caption\" --timeout 200", 1, ""},
       {"wait", "wait" + window + " --timeout 10000", 0, ""},
       {"message", "message" + window, 0,
        "This will remove " + product() + " from your system, do you want to continue?\r\n"},
-      {"controls", "controls" + window, 0, "7\tButton\t1\t1\t"},
+      {"controls", "controls" + window, 0, std::to_string(IDNO) + "\tButton\t1\t1\t"},
       {"text of a missing control", "text" + window + " 1234", 1, ""},
-      {"click No", "click" + window + " 7", 0, ""},
+      {"click No", "click" + window + " IDNO", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 #include "phases/self_deletion.h"
 
 #include "core/byte_buffer.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,46 +41,30 @@ DWORD WINAPI fakeShortPath(LPCSTR longPath, LPSTR shortPath, DWORD size) {
 
 const SelfDeletionCalls kFakeCalls = {fakeMoveFileEx, fakeWindowsDirectory, fakeShortPath};
 
-bool readFile(const std::string& path, std::string* content) {
-  ByteBuffer b;
-  int result = b.loadFile(path.c_str(), 0, 0);
-  if (result == FileCannotOpen) return false;
-  content->assign(reinterpret_cast<const char*>(b.data), b.length);
-  return true;
-}
-
 class SelfDeletion : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "self_deletion_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    wininit_ = folder_ + "\\wininit.ini";
-    cleanUp();
-    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("self_deletion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    folder_ = ownFolder->path;
+    wininit_ = ownFolder->file("wininit.ini");
     char own[MAX_PATH], shortOwn[MAX_PATH];
     GetModuleFileNameA(nullptr, own, MAX_PATH);
     ownPath_ = own;
-    ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u);
+    ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u) << "error " << GetLastError();
     entry_ = std::string("NUL=") + shortOwn;
     seamState = SeamState{FALSE, 0, "", false, 0, folder_, false};
     selfDeletionCalls = kFakeCalls;
   }
   void TearDown() override {
     selfDeletionCalls = win32SelfDeletionCalls;
-    cleanUp();
-    EXPECT_EQ(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
-  }
-  void cleanUp() {
-    DeleteFileA(wininit_.c_str());
-    RemoveDirectoryA(folder_.c_str());
+    ownFolder.reset();
+    EXPECT_FALSE(test_files::exists(folder_));
   }
   void writeWininit(const std::string& content) {
-    ByteBuffer b;
-    b.assignBytes(reinterpret_cast<const uint8_t*>(content.data()), static_cast<uint32_t>(content.size()));
-    ASSERT_EQ(b.saveFile(wininit_.c_str()), FileDone);
+    ASSERT_TRUE(test_files::writeTextFile(wininit_, content)) << "error " << GetLastError();
   }
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string folder_, wininit_, ownPath_, entry_;
 };
 
@@ -90,7 +76,7 @@ TEST_F(SelfDeletion, DeferredDeleteThatSucceedsLeavesWininitAlone) {
   EXPECT_TRUE(seamState.movedToNull);
   EXPECT_EQ(seamState.moveFlags, static_cast<DWORD>(MOVEFILE_DELAY_UNTIL_REBOOT));
   std::string content;
-  EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
+  EXPECT_FALSE(test_files::readTextFile(wininit_, content)) << "wininit.ini was written: " << content;
 }
 
 // The deferred delete fails: wininit.ini in the (fake) Windows folder gets
@@ -117,11 +103,11 @@ TEST_F(SelfDeletion, FailedDeferredDeleteWritesWininit) {
 
     EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str()));
     std::string content;
-    ASSERT_TRUE(readFile(wininit_, &content));
+    ASSERT_TRUE(test_files::readTextFile(wininit_, content));
     EXPECT_EQ(content, c.after);
 
     scheduleSelfDeletion(ownPath_.c_str());
-    ASSERT_TRUE(readFile(wininit_, &content));
+    ASSERT_TRUE(test_files::readTextFile(wininit_, content));
     EXPECT_EQ(content, c.after) << "a second step adds no second entry";
   }
 }
@@ -135,7 +121,7 @@ TEST_F(SelfDeletion, WininitThatCannotBeOpenedIsNotReplaced) {
   scheduleSelfDeletion(ownPath_.c_str());
   CloseHandle(holder);
   std::string content;
-  ASSERT_TRUE(readFile(wininit_, &content));
+  ASSERT_TRUE(test_files::readTextFile(wininit_, content));
   EXPECT_EQ(content, "[boot]\r\nkeep=me\r\n");
 }
 
@@ -150,14 +136,14 @@ TEST_F(SelfDeletion, NoWininitWithoutAWindowsFolderOrAShortPath) {
   } cases[] = {{"no Windows folder", "", false}, {"no short path", folder_, true}};
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str())) << "error " << GetLastError();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seamState.windowsFolder = c.windowsFolder;
     seamState.shortPathFails = c.shortPathFails;
     EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str()));
     std::string content;
-    EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
+    EXPECT_FALSE(test_files::readTextFile(wininit_, content)) << "wininit.ini was written: " << content;
     DeleteFileA(wininit_.c_str());
   }
   SetCurrentDirectoryA(previous);

@@ -1,14 +1,11 @@
 #include "phases/wininit_edit.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string text(const ByteBuffer& b) {
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
-}
 
 struct Case {
   const char* name;
@@ -58,9 +55,9 @@ TEST(AddWininitDeletion, ContentInContentOut) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ByteBuffer content;
-    content.assignBytes(reinterpret_cast<const uint8_t*>(c.in.data()), static_cast<uint32_t>(c.in.size()));
+    fill(content, c.in);
     EXPECT_EQ(addWininitDeletion(content, c.state, kPath), c.result);
-    EXPECT_EQ(text(content), c.out);
+    EXPECT_EQ(bytesOf(content), c.out);
   }
 }
 
@@ -69,10 +66,10 @@ TEST(AddWininitDeletion, TwoStepsInARowLeaveOneEntry) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ByteBuffer content;
-    content.assignBytes(reinterpret_cast<const uint8_t*>(c.out.data()), static_cast<uint32_t>(c.out.size()));
+    fill(content, c.out);
     int state = c.state == WininitPartial ? WininitPartial : WininitWhole;
     addWininitDeletion(content, state, kPath);
-    EXPECT_EQ(text(content), c.out);
+    EXPECT_EQ(bytesOf(content), c.out);
   }
 }
 

@@ -2,9 +2,13 @@
 // Wine silently and with windows: shared counts, the shared-file question,
 // the backup question and the pending deletion of the copy itself.
 #include "child_process.h"
+#include "installed_copy_run.h"
 #include "installed_uninstaller.h"
 #include "manifest_reader.h"
+#include "test_keys.h"
+#include "ui/resource_ids.h"
 #include "ui_driver.h"
+#include "uninstaller_windows.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -17,22 +21,13 @@
 
 namespace {
 
-using child_process::Child;
-using installed_uninstaller::TestFolder;
 using installed_uninstaller::exists;
+using test_keys::keyExists;
+using uninstaller_windows::kSharedFileCaption;
 
-const char kCaption[] = "Veltra Uninstaller";
-const char kSharedCaption[] = "Remove shared file";
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const char kPending[] = "PendingFileRenameOperations";
-const DWORD kWindowTimeout = 10000;
-const DWORD kExitTimeout = 20000;
-
-std::string testName() {
-  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   return s;
@@ -134,31 +129,18 @@ void deleteSharedCount(const std::string& path) {
   RegCloseKey(key);
 }
 
-bool keyExists(const std::string& subkey) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-std::string content(const std::string& path) {
-  std::string text;
-  return installed_uninstaller::readTextFile(path, text) ? text : "<none>";
-}
-
 // One installed copy with all five sections filled:
 //   Shared:      used (count 3), unused (count 1), spare (count 0)
 //   Backups:     one backup whose target is missing
 //   Files:       one installed file
 //   Directories: one folder
 //   Registry:    HKCU\Software\<test name> with one value, both deleted
-class SharedBackupsRun : public ::testing::Test {
+class SharedBackupsRun : public InstalledCopyRun {
  protected:
   void SetUp() override {
-    folder.reset(new TestFolder(testName()));
+    InstalledCopyRun::SetUp();
     registryKey = "Software\\" + testName();
     cleanRegistry();
-    copyPath = folder->file("uninst.exe");
     used = folder->file("used.dll");
     unused = folder->file("unused.dll");
     spare = folder->file("spare.dll");
@@ -172,7 +154,7 @@ class SharedBackupsRun : public ::testing::Test {
     cleanRegistry();
     EXPECT_FALSE(keyExists(registryKey));
     EXPECT_EQ(pendingDeletionsOf(copyPath), 0);
-    folder.reset();
+    InstalledCopyRun::TearDown();
   }
   void cleanRegistry() {
     for (const std::string& p : {used, unused, spare}) {
@@ -186,19 +168,22 @@ class SharedBackupsRun : public ::testing::Test {
   // last-write time, so that a Yes to the backup question reads its version.
   void install(bool targetPresent = false) {
     for (const std::string& p : {used, unused, spare, installedFile}) {
-      ASSERT_TRUE(installed_uninstaller::writeTextFile(p, "file " + p));
+      ASSERT_TRUE(installed_uninstaller::writeTextFile(p, "file " + p)) << p << ", error " << GetLastError();
     }
-    ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"));
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"))
+        << "error " << GetLastError();
     DeleteFileA(target.c_str());
     std::string recordedTime = "0 | 0";
     if (targetPresent) {
-      ASSERT_TRUE(installed_uninstaller::writeTextFile(target, "replaced system file"));
+      ASSERT_TRUE(installed_uninstaller::writeTextFile(target, "replaced system file"))
+          << "error " << GetLastError();
       WIN32_FILE_ATTRIBUTE_DATA data;
-      ASSERT_TRUE(GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data));
+      ASSERT_TRUE(GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data))
+          << "error " << GetLastError();
       recordedTime = std::to_string(data.ftLastWriteTime.dwHighDateTime) + " | " +
                      std::to_string(data.ftLastWriteTime.dwLowDateTime);
     }
-    ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr)) << "error " << GetLastError();
     setSharedCount(used, 3);
     setSharedCount(unused, 1);
     setSharedCount(spare, 0);
@@ -209,7 +194,7 @@ class SharedBackupsRun : public ::testing::Test {
     RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2);
     RegCloseKey(key);
 
-    std::string text = "product = Veltra E2E " + testName() + "\n" +
+    std::string text = "product = " + product() + "\n" +
                        "pre-uninstall-mode = 100\n"
                        "Shared:\n" + used + "\n" + unused + "\n" + spare + "\n" +
                        "Backups:\n" + backup + " | " + target + " | 0 | 0 | " + recordedTime + "\n" +
@@ -222,60 +207,14 @@ class SharedBackupsRun : public ::testing::Test {
     record_tool::ManifestError error;
     ASSERT_EQ(record_tool::parseManifest(text, manifest, error), record_tool::ManifestOk)
         << error.line << ": " << error.message;
-    ASSERT_TRUE(installed_uninstaller::write(copyPath, manifest)) << copyPath;
+    InstalledCopyRun::install(manifest);
   }
 
-  void start(const std::string& arguments) {
-    DWORD error = 0;
-    ASSERT_TRUE(child_process::start(child_process::quoted(copyPath) + " " + arguments, child,
-                                     &error))
-        << "error " << error;
-  }
-
-  DWORD exitCode() {
-    DWORD code = 0xDEADBEEF;
-    child_process::waitForExit(child, kExitTimeout, &code);
-    return code;
-  }
-
-  ui_driver::WindowQuery query(const char* caption, int withControl) const {
-    ui_driver::WindowQuery q;
-    q.caption = caption;
-    q.processId = child.id;
-    q.withControl = withControl;
-    return q;
-  }
-
-  // Answers Yes to the confirmation of the running copy.
-  ::testing::AssertionResult confirmRemoval() {
-    HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
-    if (!confirmation) return ::testing::AssertionFailure() << "no confirmation";
-    ui_driver::pressButton(confirmation, IDYES);
-    return ::testing::AssertionSuccess();
-  }
-
-  // The backup question of the running copy, or null once the wait is over.
   HWND waitForBackupQuestion() {
-    DWORD started = GetTickCount();
-    while (GetTickCount() - started < kWindowTimeout) {
-      HWND box = ui_driver::findWindow(query(kCaption, IDNO));
-      if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) return box;
-      Sleep(20);
-    }
-    return nullptr;
+    return uninstaller_windows::waitForBackupQuestion(child, kWindowTimeout);
   }
-
-  // The progress dialog once its Close button is enabled (the final report
-  // is up), or null.
   HWND waitForFinishedReport() {
-    HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
-    if (!progress) return nullptr;
-    DWORD started = GetTickCount();
-    while (!IsWindowEnabled(GetDlgItem(progress, 1017))) {
-      if (GetTickCount() - started > kExitTimeout) return nullptr;
-      Sleep(20);
-    }
-    return progress;
+    return uninstaller_windows::waitForFinishedProgress(child, kExitTimeout);
   }
 
   // The Files, Directories and Registry sections were acted on too.
@@ -285,10 +224,8 @@ class SharedBackupsRun : public ::testing::Test {
     EXPECT_FALSE(keyExists(registryKey));
   }
 
-  std::unique_ptr<TestFolder> folder;
-  std::string registryKey, copyPath, used, unused, spare, backup, target, installedFile,
+  std::string registryKey, used, unused, spare, backup, target, installedFile,
       installedDir;
-  Child child;
 };
 
 TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSchedulesItself) {
@@ -324,11 +261,11 @@ TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSche
 TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   install();
   start("");
-  ASSERT_TRUE(confirmRemoval());
+  ASSERT_NO_FATAL_FAILURE(answerYes());
 
-  HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  HWND question = ui_driver::waitForWindow(windowOf(IDC_ANSWER_YES, kSharedFileCaption), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
-  EXPECT_EQ(ui_driver::controlById(question, 1003).text,
+  EXPECT_EQ(ui_driver::controlById(question, IDC_QUESTION_TEXT).text,
             "Shared file " + unused +
                 " doesn't seem to be used by any programs. Do you want to remove this file?");
   // Neither Esc nor the close box answers it.
@@ -336,16 +273,16 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   ui_driver::pressCloseBox(question);
   Sleep(500);
   EXPECT_TRUE(IsWindow(question) && IsWindowVisible(question));
-  EXPECT_NE(ui_driver::controlById(question, 1003).text.find(unused), std::string::npos);
-  ui_driver::pressButton(question, 1006);  // No
+  EXPECT_NE(ui_driver::controlById(question, IDC_QUESTION_TEXT).text.find(unused), std::string::npos);
+  ui_driver::pressButton(question, IDC_ANSWER_NO);  // No
   DWORD answered = GetTickCount();
   while (IsWindow(question) && GetTickCount() - answered < kWindowTimeout) Sleep(20);
   ASSERT_FALSE(IsWindow(question)) << "No did not end the question";
 
-  question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  question = ui_driver::waitForWindow(windowOf(IDC_ANSWER_YES, kSharedFileCaption), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no question for the second unused file";
-  EXPECT_NE(ui_driver::controlById(question, 1003).text.find(spare), std::string::npos);
-  ui_driver::pressButton(question, 1005);  // Yes
+  EXPECT_NE(ui_driver::controlById(question, IDC_QUESTION_TEXT).text.find(spare), std::string::npos);
+  ui_driver::pressButton(question, IDC_ANSWER_YES);  // Yes
 
   HWND backupQuestion = waitForBackupQuestion();
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
@@ -354,7 +291,7 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   HWND progress = waitForFinishedReport();
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1) << "scheduled before the report";
-  ui_driver::pressButton(progress, 1017);
+  ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   EXPECT_EQ(exitCode(), 1u);
 
   EXPECT_EQ(sharedCount(used), 2);
@@ -362,7 +299,7 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_EQ(sharedCount(unused), 0);
   EXPECT_FALSE(exists(spare)) << "removed by Yes";
   EXPECT_EQ(sharedCount(spare), -1);
-  EXPECT_EQ(content(target), "original system file");
+  EXPECT_EQ(test_files::contentOf(target), "original system file");
   EXPECT_FALSE(exists(backup));
   expectOtherSectionsRemoved();
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
@@ -393,24 +330,24 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   install(true);
   std::string overrides;
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
                           folder->file(std::string(name) + ".dll").c_str(), FALSE))
-        << name;
+        << name << ", error " << GetLastError();
     overrides += (overrides.empty() ? "" : ",") + std::string(name);
   }
   EnvironmentSet override("WINEDLLOVERRIDES", "mscoree,mshtml=;" + overrides + "=n,b");
   start("");
-  ASSERT_TRUE(confirmRemoval());
-  HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  ASSERT_NO_FATAL_FAILURE(answerYes());
+  HWND question = ui_driver::waitForWindow(windowOf(IDC_ANSWER_YES, kSharedFileCaption), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
-  ui_driver::pressButton(question, 1007);  // Yes to all
+  ui_driver::pressButton(question, IDC_ANSWER_YES_TO_ALL);  // Yes to all
   HWND backupQuestion = waitForBackupQuestion();
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
   ui_driver::pressButton(backupQuestion, IDYES);
   HWND progress = waitForFinishedReport();
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(ui_driver::controlById(progress, 1001).text, "Uninstallation complete.");
-  ui_driver::pressButton(progress, 1017);
+  EXPECT_EQ(ui_driver::controlById(progress, IDC_FINAL_MESSAGE).text, "Uninstallation complete.");
+  ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   EXPECT_EQ(exitCode(), 1u);
 
   for (const char* name : planted) {
@@ -452,22 +389,23 @@ TEST_F(SharedBackupsRun, OwnFolderGoesAtTheNextStartAfterTheCopy) {
     forgetPendingIn(folder->path);
     CreateDirectoryA(mod.c_str(), nullptr);
     CreateDirectoryA(bin.c_str(), nullptr);
-    ASSERT_TRUE(installed_uninstaller::writeTextFile(data, "data"));
-    record_tool::Manifest manifest = installed_uninstaller::emptyManifest("Veltra E2E " + testName());
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(data, "data")) << "error " << GetLastError();
+    record_tool::Manifest manifest = installed_uninstaller::emptyManifest(product());
     record_tool::appendLine(manifest.files, data);
     record_tool::appendLine(manifest.directories, bin);
     record_tool::appendLine(manifest.directories, mod);
-    ASSERT_TRUE(installed_uninstaller::write(own, manifest));
+    ASSERT_TRUE(installed_uninstaller::write(own, manifest)) << "error " << GetLastError();
     DWORD error = 0;
-    ASSERT_TRUE(child_process::start(child_process::quoted(own) + " " + c.arguments, child, &error)) << error;
+    ASSERT_TRUE(child_process::start(child_process::quoted(own) + " " + c.arguments, child, &error))
+        << "error " << error;
     if (c.windows) {
-      ASSERT_TRUE(confirmRemoval());
+      ASSERT_NO_FATAL_FAILURE(answerYes());
       HWND progress = waitForFinishedReport();
       ASSERT_NE(progress, nullptr);
-      EXPECT_EQ(ui_driver::controlById(progress, 1001).text,
+      EXPECT_EQ(ui_driver::controlById(progress, IDC_FINAL_MESSAGE).text,
                 c.scheduled ? "Uninstallation complete." : "Uninstallation complete.\nSome elements couldn't be removed.");
-      EXPECT_EQ(ui_driver::controlById(progress, 1000).visible, !c.scheduled);
-      ui_driver::pressButton(progress, 1017);
+      EXPECT_EQ(ui_driver::controlById(progress, IDC_DETAILS_BUTTON).visible, !c.scheduled);
+      ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
     }
     EXPECT_EQ(exitCode(), 1u);
     EXPECT_FALSE(exists(data));

@@ -1,6 +1,7 @@
 #include "phases/shared_files.h"
 
 #include "run/phase_dialogs.h"
+#include "test_files.h"
 #include "ui/resource_ids.h"
 
 #include <objbase.h>
@@ -12,28 +13,14 @@
 
 namespace {
 
+using test_files::contentOf;
+using test_files::exists;
+using test_files::testProgramPath;
+
 // The phase with the run's questions, their templates taken from module.
 void releaseAsking(const ByteBuffer& lines, HMODULE module) {
   QuestionOwner owner = {module, nullptr};
   releaseSharedFiles(lines, dialogQuestions(owner));
-}
-
-std::string testBinFile(const char* name) {
-  std::string path = "Z:" + std::string(TEST_PROGRAM_DIR) + "/" + name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
-bool exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string readAll(const std::string& path) {
-  ByteBuffer b;
-  if (b.loadFile(path.c_str(), 0, 0) != FileDone) return "<unreadable>";
-  return std::string(reinterpret_cast<const char*>(b.data), b.length);
 }
 
 // A count value as the test sets it up or finds it afterwards.
@@ -92,7 +79,8 @@ class SharedFiles : public ::testing::Test {
     std::string path = dir_ + "\\" + name;
     names_.push_back(path);
     if (copyOf) {
-      EXPECT_TRUE(CopyFileA(testBinFile(copyOf).c_str(), path.c_str(), FALSE)) << copyOf;
+      EXPECT_TRUE(CopyFileA(testProgramPath(copyOf).c_str(), path.c_str(), FALSE))
+          << copyOf << ", error " << GetLastError();
     } else {
       ByteBuffer content("shared file");
       EXPECT_EQ(content.saveFile(path.c_str()), FileDone);
@@ -143,12 +131,10 @@ class SharedFiles : public ::testing::Test {
         std::string path = dir_ + "\\" + found.cFileName;
         if (found.cFileName[0] == '.') continue;
         RegDeleteValueA(key_, path.c_str());
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
       } while (FindNextFileA(find, &found));
       FindClose(find);
     }
-    RemoveDirectoryA(dir_.c_str());
+    test_files::removeTree(dir_);
   }
   HKEY key_ = nullptr;
   std::vector<std::string> names_;
@@ -205,7 +191,7 @@ TEST_F(SharedFiles, RemovedLibraryIsUnregisteredWithOleInitialised) {
   ByteBuffer lines = section({library});
   releaseSharedFiles(lines, unattendedQuestions);
   EXPECT_FALSE(exists(library));
-  EXPECT_EQ(readAll(library + ".unregistered"), "ole");
+  EXPECT_EQ(contentOf(library + ".unregistered"), "ole");
   // OLE is balanced: the thread is left as it was found.
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
   CoUninitialize();
@@ -288,7 +274,7 @@ TEST_F(SharedFiles, AnswersDecideEachUnusedFileAndToAllSettlesTheRest) {
     script.buttons = c.buttons;
     script.done = false;
     HANDLE thread = CreateThread(nullptr, 0, answerQuestions, &script, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    ASSERT_NE(thread, nullptr) << "error " << GetLastError();
 
     ByteBuffer lines = section(paths);
     releaseAsking(lines, GetModuleHandleA(nullptr));
@@ -335,11 +321,11 @@ TEST_F(SharedFiles, LinesThatAreNoFullPathTouchNothing) {
       "\\unregister_probe.dll", "Z:unregister_probe.dll", "\\\\server", "\\\\\\share\\x.dll", "",
   };
   addFile("unregister_probe.dll", none(), "unregister_probe.dll");
-  const std::string besideProgram = testBinFile("unregister_probe.dll");
+  const std::string besideProgram = testProgramPath("unregister_probe.dll");
   DeleteFileA((besideProgram + ".unregistered").c_str());
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str())) << "error " << GetLastError();
   for (const char* line : lines) addCount(line, dword(1));
   std::vector<std::string> paths(std::begin(lines), std::end(lines));
   ByteBuffer listed = section(paths);
@@ -366,7 +352,7 @@ TEST_F(SharedFiles, RemovedLibraryFindsItsDependenciesInItsOwnFolder) {
   ByteBuffer lines = section({library});
   releaseSharedFiles(lines, unattendedQuestions);
   EXPECT_FALSE(exists(library));
-  EXPECT_EQ(readAll(library + ".unregistered"), "ole");
+  EXPECT_EQ(contentOf(library + ".unregistered"), "ole");
   EXPECT_TRUE(exists(dependency));
 }
 

@@ -88,43 +88,54 @@ bool drainPipe(StreamPipe& pipe, bool* gotSome) {
   return true;
 }
 
-// Runs commandLine with its standard output into `out` and its standard
-// error into `err` (or into `out` as well when err is null).
-bool runWithPipes(const std::string& commandLine, DWORD timeoutMs, StreamPipe& out,
-                  StreamPipe* err, DWORD* exitCode) {
+// Runs commandLine with standard input from `input` (null: none), its
+// standard output into `out` and its standard error into `err`; a stream
+// whose pipe is null goes into `discard` (null: standard error into `out`
+// as well). The reading ends once the program has ended and its pipes hold
+// nothing more: a program it started (Wine's desktop process, for one) may
+// keep them open long after. When the program cannot be started,
+// GetLastError says why.
+bool runWithPipes(const std::string& commandLine, DWORD timeoutMs, HANDLE input, StreamPipe* out,
+                  StreamPipe* err, HANDLE discard, DWORD* exitCode) {
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out.writeEnd;
-  startup.hStdError = err ? err->writeEnd : out.writeEnd;
-  startup.hStdInput = nullptr;
+  startup.hStdOutput = out ? out->writeEnd : discard;
+  startup.hStdError = err ? err->writeEnd : discard ? discard : startup.hStdOutput;
+  startup.hStdInput = input;
   PROCESS_INFORMATION info;
   ZeroMemory(&info, sizeof info);
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
   BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                 &startup, &info);
-  closeHandle(out.writeEnd);
-  if (err) closeHandle(err->writeEnd);
-  if (!started) return false;
+  DWORD startError = started ? 0 : GetLastError();
+  for (StreamPipe* pipe : {out, err}) {
+    if (pipe) closeHandle(pipe->writeEnd);
+  }
+  if (!started) {
+    SetLastError(startError);
+    return false;
+  }
   CloseHandle(info.hThread);
   Child child;
   child.process = info.hProcess;
   child.id = info.dwProcessId;
-  // The pipes end when the program does; a program that hangs is ended by
-  // the deadline below, which also ends the pipes.
   DWORD start = GetTickCount();
-  bool outOpen = true, errOpen = err != nullptr;
+  bool outOpen = out != nullptr, errOpen = err != nullptr;
   while (outOpen || errOpen) {
+    // Whatever the program wrote is in the pipes once it has ended.
+    bool ended = !isRunning(child);
     bool gotSome = false;
-    if (outOpen) outOpen = drainPipe(out, &gotSome);
+    if (outOpen) outOpen = drainPipe(*out, &gotSome);
     if (errOpen) errOpen = drainPipe(*err, &gotSome);
     if (gotSome) continue;
-    if (GetTickCount() - start > timeoutMs) break;
+    if (ended || GetTickCount() - start > timeoutMs) break;
     Sleep(10);
   }
-  return waitForExit(child, 1000, exitCode);
+  DWORD spent = GetTickCount() - start;
+  return waitForExit(child, spent < timeoutMs ? timeoutMs - spent : 0, exitCode);
 }
 
 }  // namespace
@@ -133,7 +144,7 @@ bool runAndCapture(const std::string& commandLine, DWORD timeoutMs, std::string*
                    DWORD* exitCode) {
   StreamPipe out;
   if (!openPipe(out)) return false;
-  bool ended = runWithPipes(commandLine, timeoutMs, out, nullptr, exitCode);
+  bool ended = runWithPipes(commandLine, timeoutMs, nullptr, &out, nullptr, nullptr, exitCode);
   closeHandle(out.writeEnd);
   closeHandle(out.readEnd);
   if (output) *output = out.text;
@@ -144,13 +155,39 @@ bool runAndCaptureEach(const std::string& commandLine, DWORD timeoutMs, std::str
                        std::string* errors, DWORD* exitCode) {
   StreamPipe out, err;
   bool ended = openPipe(out) && openPipe(err) &&
-               runWithPipes(commandLine, timeoutMs, out, &err, exitCode);
+               runWithPipes(commandLine, timeoutMs, nullptr, &out, &err, nullptr, exitCode);
   for (StreamPipe* pipe : {&out, &err}) {
     closeHandle(pipe->writeEnd);
     closeHandle(pipe->readEnd);
   }
   if (output) *output = out.text;
   if (errors) *errors = err.text;
+  return ended;
+}
+
+bool runWithInput(const std::string& commandLine, const std::string& inputPath, DWORD timeoutMs,
+                  std::string* output, std::string* errors, DWORD* exitCode) {
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  HANDLE input = CreateFileA(inputPath.empty() ? "NUL" : inputPath.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ, &inheritable, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return false;
+  HANDLE discard = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inheritable,
+                               OPEN_EXISTING, 0, nullptr);
+  StreamPipe out, err;
+  bool ended = discard != INVALID_HANDLE_VALUE && (!output || openPipe(out)) &&
+               (!errors || openPipe(err)) &&
+               runWithPipes(commandLine, timeoutMs, input, output ? &out : nullptr,
+                            errors ? &err : nullptr, discard, exitCode);
+  DWORD error = GetLastError();
+  for (StreamPipe* pipe : {&out, &err}) {
+    closeHandle(pipe->writeEnd);
+    closeHandle(pipe->readEnd);
+  }
+  if (discard != INVALID_HANDLE_VALUE) CloseHandle(discard);
+  CloseHandle(input);
+  if (output) *output = out.text;
+  if (errors) *errors = err.text;
+  SetLastError(error);
   return ended;
 }
 

@@ -46,6 +46,13 @@ bool runAndCapture(const std::string& commandLine, DWORD timeoutMs, std::string*
 bool runAndCaptureEach(const std::string& commandLine, DWORD timeoutMs, std::string* output,
                        std::string* errors, DWORD* exitCode);
 
+// The same with standard input read from the file inputPath (empty: none),
+// standard output into *output and standard error into *errors; a stream
+// whose string is null goes to NUL. When the program (or the input file)
+// cannot be opened, GetLastError says why.
+bool runWithInput(const std::string& commandLine, const std::string& inputPath, DWORD timeoutMs,
+                  std::string* output, std::string* errors, DWORD* exitCode);
+
 // Quotes a path for a command line.
 std::string quoted(const std::string& path);
 

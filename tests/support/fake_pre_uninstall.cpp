@@ -6,6 +6,8 @@
 //   variables=A,B,...    the names of the environment variables it received
 //   command-line=TEXT    its command line
 //   progress-window=0|1  whether the uninstaller's progress dialog was up
+#include "ui/resource_ids.h"
+
 #include <windows.h>
 
 #include <stdio.h>
@@ -30,7 +32,7 @@ void listVariables(char* names, size_t size) {
 BOOL CALLBACK findProgress(HWND window, LPARAM found) {
   char caption[64] = {0};
   GetWindowTextA(window, caption, sizeof caption);
-  if (strcmp(caption, "Veltra Uninstaller") == 0 && GetDlgItem(window, 1016) &&
+  if (strcmp(caption, "Veltra Uninstaller") == 0 && GetDlgItem(window, IDC_STATUS_LINE) &&
       IsWindowVisible(window)) {
     *reinterpret_cast<int*>(found) = 1;
   }

@@ -4,13 +4,11 @@
 #define TESTS_SUPPORT_INSTALLED_UNINSTALLER_H
 
 #include "manifest.h"
+#include "test_files.h"
 
 #include <string>
 
 namespace installed_uninstaller {
-
-// "Z:" + the Linux path with / turned to \ (how Wine reaches it).
-std::string windowsPath(const std::string& linuxPath);
 
 // The built uninstaller, as a Windows path.
 std::string builtUninstallerPath();
@@ -24,27 +22,20 @@ record_tool::Manifest emptyManifest(const std::string& product);
 bool write(const std::string& path, const record_tool::Manifest& manifest,
            const std::string& base = std::string());
 
-// A folder of a test's own in the Wine prefix's temporary folder (so that
-// the same test run in two prefixes at once takes two folders), removed
-// (with everything in it) when made and when the object goes.
-struct TestFolder {
-  std::string path;  // Windows path, no trailing backslash
-
-  explicit TestFolder(const std::string& name);
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  ~TestFolder();
-
-  std::string file(const std::string& name) const { return path + "\\" + name; }
+// A folder of a test's own below the Wine prefix's temporary folder, in
+// its folder "e2e" (so that the same test run in two prefixes at once
+// takes two folders), removed (with everything in it) when made and when
+// the object goes.
+struct TestFolder : test_files::TestFolder {
+  explicit TestFolder(const std::string& name) : test_files::TestFolder("e2e\\" + name) {}
 };
 
-// Removes path and everything below it; refuses paths shorter than a
-// folder two levels below a drive. True when nothing is left.
-bool removeTree(const std::string& path);
-
-bool writeTextFile(const std::string& path, const std::string& text);
-bool readTextFile(const std::string& path, std::string& text);
-bool exists(const std::string& path);
+// The file helpers of test_files.h, under the names the tests know here.
+using test_files::exists;
+using test_files::readTextFile;
+using test_files::removeTree;
+using test_files::windowsPath;
+using test_files::writeTextFile;
 
 }  // namespace installed_uninstaller
 

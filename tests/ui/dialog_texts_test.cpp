@@ -1,14 +1,11 @@
 #include "ui/dialog_texts.h"
+#include "buffer_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string textOf(ByteBuffer& buffer) {
-  return std::string(reinterpret_cast<const char*>(buffer.data), buffer.length);
-}
 
 TEST(DetailsText, GroupsInOrderSeparatedByOneEmptyLine) {
   struct Case {
@@ -38,7 +35,7 @@ TEST(DetailsText, GroupsInOrderSeparatedByOneEmptyLine) {
     ByteBuffer files(c.files), directories(c.directories), keys(c.keys);
     ByteBuffer text("left over from before");
     buildDetailsText(files, directories, keys, text);
-    EXPECT_EQ(c.expected, textOf(text));
+    EXPECT_EQ(c.expected, bytesOf(text));
   }
 }
 
@@ -47,7 +44,7 @@ TEST(DetailsText, ListsAreCopiedUnchangedWithTheirNulBytes) {
   files.appendText("a\0b\r\n", 5);
   ByteBuffer empty, text;
   buildDetailsText(files, empty, empty, text);
-  EXPECT_EQ(std::string("Couldn't delete following files:\r\na\0b\r\n", 39), textOf(text));
+  EXPECT_EQ(std::string("Couldn't delete following files:\r\na\0b\r\n", 39), bytesOf(text));
 }
 
 TEST(SharedFileQuestion, NamesThePath) {
@@ -55,11 +52,11 @@ TEST(SharedFileQuestion, NamesThePath) {
   buildSharedFileQuestion("C:\\WINDOWS\\SYSTEM\\vmod.dll", text);
   EXPECT_EQ("Shared file C:\\WINDOWS\\SYSTEM\\vmod.dll doesn't seem to be used by any "
             "programs. Do you want to remove this file?",
-            textOf(text));
+            bytesOf(text));
   buildSharedFileQuestion(nullptr, text);
   EXPECT_EQ("Shared file  doesn't seem to be used by any programs. Do you want to "
             "remove this file?",
-            textOf(text));
+            bytesOf(text));
 }
 
 }  // namespace

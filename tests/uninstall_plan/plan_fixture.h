@@ -3,13 +3,17 @@
 #ifndef TESTS_UNINSTALL_PLAN_PLAN_FIXTURE_H
 #define TESTS_UNINSTALL_PLAN_PLAN_FIXTURE_H
 
+#include "test_files.h"
+#include "test_keys.h"
+
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// A Linux path of the build as Wine sees it ("Z:\...").
-std::string windowsPath(const std::string& linuxPath);
+using test_files::exists;
+using test_files::removeTree;
+using test_files::windowsPath;
 
 struct ProgramRun {
   bool finished = false;  // false: killed at the deadline
@@ -17,22 +21,17 @@ struct ProgramRun {
   std::string out;        // standard output
 };
 
-// Runs commandLine with standard output into outFile (standard error goes
+// Runs commandLine with its standard output captured (standard error goes
 // to NUL), waits at most timeoutMs and ends the process if it is still
 // running then.
-ProgramRun runProgram(const std::string& commandLine, const std::string& outFile,
-                      DWORD timeoutMs);
+ProgramRun runProgram(const std::string& commandLine, DWORD timeoutMs);
 
+// Writes the file; a failure fails the test.
 void writeFile(const std::string& path, const std::string& bytes);
-bool exists(const std::string& path);
 // The file's bytes as hex, or a word saying why there are none.
 std::string fileContent(const std::string& path);
 
-// Deletes a folder and everything in it, read-only files included.
-void removeTree(const std::string& folder);
-// Deletes a registry key and everything below it.
-void removeKeyTree(HKEY root, const std::string& path);
-bool keyExists(HKEY root, const std::string& path);
+using test_keys::keyExists;
 // "type:hex bytes" of a value, or "" when there is none.
 std::string valueState(HKEY root, const std::string& keyPath, const std::string& name);
 

@@ -4,7 +4,12 @@
 #include "mixed_install.h"
 
 #include "child_process.h"
+#include "ui/resource_ids.h"
 #include "ui_driver.h"
+#include "uninstaller_windows.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -57,11 +62,10 @@ TEST_F(PlanMatchesRun, SilentRunEndsEveryItemAsThePlanSaid) {
   for (const std::string& name : sharedNames) {
     sharedBefore[name] = valueState(HKEY_LOCAL_MACHINE, kSharedDlls, name);
   }
-  // The run prints nothing. Its standard streams go to NUL, not to a file
-  // of the test's folder: a process that Wine starts on the run's behalf
-  // may take them along and keep that file open past the run.
-  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", "NUL",
-                              kDeadline);
+  // The run prints nothing. Its standard streams go to a pipe and NUL, not
+  // to a file of the test's folder: a process that Wine starts on the run's
+  // behalf may take them along and keep that file open past the run.
+  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", kDeadline);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 1u);
 
@@ -139,45 +143,27 @@ TEST_F(PlanMatchesRun, WindowsRunRestoresAndReportsAsThePlanSaid) {
   }
 
   child_process::Child child;
-  ASSERT_TRUE(child_process::start(child_process::quoted(installed) + " /NOREMOVE", child));
-  auto query = [&](const char* caption, int withControl) {
-    ui_driver::WindowQuery q;
-    q.caption = caption;
-    q.processId = child.id;
-    q.withControl = withControl;
-    return q;
-  };
+  DWORD error = 0;
+  ASSERT_TRUE(child_process::start(child_process::quoted(installed) + " /NOREMOVE", child, &error))
+      << "error " << error;
   const DWORD timeout = 10000;
-  HWND confirmation = ui_driver::waitForWindow(query("Veltra Uninstaller", IDNO), timeout);
-  ASSERT_NE(confirmation, nullptr) << "no confirmation";
-  ui_driver::pressButton(confirmation, IDYES);
-  HWND question = ui_driver::waitForWindow(query("Remove shared file", 1007), timeout);
+  ASSERT_TRUE(uninstaller_windows::answerConfirmation(child, IDYES, timeout)) << "no confirmation";
+  HWND question = ui_driver::waitForWindow(uninstaller_windows::sharedFileQuestionOf(child), timeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
-  ui_driver::pressButton(question, 1007);  // Yes to all
-  HWND backupQuestion = nullptr;
-  for (DWORD start = GetTickCount(); !backupQuestion && GetTickCount() - start < timeout;) {
-    HWND box = ui_driver::findWindow(query("Veltra Uninstaller", IDNO));
-    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) {
-      backupQuestion = box;
-    }
-    Sleep(20);
-  }
+  ui_driver::pressButton(question, IDC_ANSWER_YES_TO_ALL);
+  HWND backupQuestion = uninstaller_windows::waitForBackupQuestion(child, timeout);
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
   ui_driver::pressButton(backupQuestion, IDYES);
 
-  HWND progress = ui_driver::waitForWindow(query("Veltra Uninstaller", 1016), timeout);
-  ASSERT_NE(progress, nullptr);
-  for (DWORD start = GetTickCount();
-       !IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - start < timeout;) {
-    Sleep(20);
-  }
-  ASSERT_TRUE(ui_driver::pressButton(progress, 1000));  // Details...
-  HWND details = ui_driver::waitForWindow(query("Details", 1009), timeout);
+  HWND progress = uninstaller_windows::waitForFinishedProgress(child, timeout);
+  ASSERT_NE(progress, nullptr) << "no finished report";
+  ASSERT_TRUE(ui_driver::pressButton(progress, IDC_DETAILS_BUTTON));
+  HWND details = ui_driver::waitForWindow(uninstaller_windows::detailsOf(child), timeout);
   ASSERT_NE(details, nullptr) << "no details dialog";
-  std::string shown = ui_driver::controlById(details, 1009).text;
+  std::string shown = ui_driver::controlById(details, IDC_DETAILS_TEXT).text;
   ui_driver::pressButton(details, IDOK);
-  ASSERT_TRUE(ui_driver::waitForNoWindow(query("Details", 1009), timeout));
-  ui_driver::pressButton(progress, 1017);
+  ASSERT_TRUE(ui_driver::waitForNoWindow(uninstaller_windows::detailsOf(child), timeout));
+  ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   DWORD exitCode = 0;
   ASSERT_TRUE(child_process::waitForExit(child, 20000, &exitCode));
   EXPECT_EQ(exitCode, 1u);

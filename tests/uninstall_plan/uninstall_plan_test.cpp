@@ -2,7 +2,12 @@
 // and a key the registry refuses shows as the probe that stops the run.
 #include "mixed_install.h"
 
+#include "phases/registry_access.h"
+#include "plan_model.h"
 #include "plan_output.h"
+#include "take_plan.h"
+
+#include <map>
 
 namespace {
 
@@ -114,8 +119,7 @@ TEST_F(UninstallPlan, UnreadableRecordIsToldAndEndsWithOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramRun run = runProgram("\"" + kPlanTool + "\" \"" + c.path + "\" --json",
-                                at("plan_output.txt"), kDeadline);
+    ProgramRun run = runProgram("\"" + kPlanTool + "\" \"" + c.path + "\" --json", kDeadline);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1u);
     JsonValue plan;
@@ -158,18 +162,19 @@ TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
 TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   makeMixedInstall();
   const std::string program = at("plan.exe");
-  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE)) << "error " << GetLastError();
   const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
   std::string names;
   for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA(windowsPath(TEST_PROGRAM_DIR "/planted_library.dll").c_str(),
-                          at(std::string(name) + ".dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
+                          at(std::string(name) + ".dll").c_str(), FALSE))
+        << "error " << GetLastError();
     names += (names.empty() ? "" : ",") + std::string(name);
   }
   char old[1024] = "";
   GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
-  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", at("plan_output.txt"), kDeadline);
+  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", kDeadline);
   SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : nullptr);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0u) << run.out;

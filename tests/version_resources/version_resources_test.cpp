@@ -1,21 +1,17 @@
 // Every program and tool says in its file properties what it is and which
 // version it is, and carries the manifest that sets how it is started.
+#include "test_files.h"
+
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string programPath(const char* name) {
-  std::string path = "Z:" PROGRAM_DIR "/";
-  path += name;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+using test_files::programPath;
 
 struct Program {
   const char* file;
@@ -72,31 +68,18 @@ DWORD versionInfoSize(const std::string& path) {
 
 class VersionResources : public ::testing::Test {
  protected:
+  std::unique_ptr<test_files::TestFolder> ownFolder;
   std::string dir;
 
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
     // Each test runs in a process of its own, possibly beside the others.
-    dir = std::string(temp) + "version_resources_" +
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    removeDir();
-    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
+    ownFolder.reset(new test_files::TestFolder("version_resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
+    ASSERT_TRUE(ownFolder->made()) << ownFolder->path << ", error " << ownFolder->error;
+    dir = ownFolder->path;
   }
   void TearDown() override {
-    removeDir();
-    EXPECT_EQ(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << "folder left behind";
-  }
-  void removeDir() {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((dir + "\\" + found.cFileName).c_str());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryA(dir.c_str());
+    ownFolder.reset();
+    EXPECT_FALSE(test_files::exists(dir)) << "folder left behind";
   }
   // A copy of the program under a name of our own (see the test below).
   std::string copyOf(const char* file, const char* name) {
@@ -124,7 +107,8 @@ TEST_F(VersionResources, EveryProgramShowsProductVersionAndManifest) {
     DWORD size = versionInfoSize(path);
     ASSERT_NE(size, 0u) << "no version information, error " << GetLastError();
     std::vector<char> block(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()));
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, size, block.data()))
+        << "error " << GetLastError();
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT fixedSize = 0;
@@ -148,7 +132,7 @@ TEST_F(VersionResources, EveryProgramShowsProductVersionAndManifest) {
 TEST_F(VersionResources, EveryBuiltProgramIsInTheTable) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(programPath("*.exe").c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();
   do {
     bool listed = false;
     for (const Program& p : kPrograms) listed = listed || lstrcmpiA(p.file, found.cFileName) == 0;

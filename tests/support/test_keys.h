@@ -1,12 +1,23 @@
-// Keys of the tests, all below HKEY_CURRENT_USER; paths are relative to it.
-#ifndef TESTS_REGISTRY_REMOVAL_TEST_KEYS_H
-#define TESTS_REGISTRY_REMOVAL_TEST_KEYS_H
+// Registry keys of the tests. The functions that take a path alone work
+// below HKEY_CURRENT_USER, where every test keeps its own key.
+#ifndef TESTS_SUPPORT_TEST_KEYS_H
+#define TESTS_SUPPORT_TEST_KEYS_H
 
 #include <windows.h>
 
 #include <string>
 
 namespace test_keys {
+
+// The roots an uninstall record lists, in the order of its Registry section.
+const HKEY kRecordRoots[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
+
+inline bool isRecordRoot(HKEY key) {
+  for (HKEY root : kRecordRoots) {
+    if (key == root) return true;
+  }
+  return false;
+}
 
 // Deletes the key and everything below it; ERROR_SUCCESS when it is gone.
 inline LONG deleteTree(HKEY parent, const char* name) {
@@ -43,12 +54,14 @@ inline bool setValue(const std::string& path, const std::string& name) {
   return status == ERROR_SUCCESS;
 }
 
-inline bool keyExists(const std::string& path) {
+inline bool keyExists(HKEY root, const std::string& path) {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
+
+inline bool keyExists(const std::string& path) { return keyExists(HKEY_CURRENT_USER, path); }
 
 inline bool valueExists(const std::string& path, const std::string& name) {
   HKEY key;
