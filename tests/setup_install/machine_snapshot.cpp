@@ -35,6 +35,13 @@ std::string fileBytes(const std::string& path) {
   return bytes;
 }
 
+void takeFile(const std::string& path, const WIN32_FIND_DATAA& found, Snapshot& snapshot) {
+  char details[96];
+  snprintf(details, sizeof details, "attributes %lx time %lx:%lx ", found.dwFileAttributes,
+           found.ftLastWriteTime.dwHighDateTime, found.ftLastWriteTime.dwLowDateTime);
+  snapshot["file " + path] = details + hex(fileBytes(path));
+}
+
 void takeFolder(const std::string& folder, Snapshot& snapshot) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -43,15 +50,11 @@ void takeFolder(const std::string& folder, Snapshot& snapshot) {
     std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
     std::string path = folder + "\\" + name;
-    char details[96];
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       snapshot["folder " + path] = "";
       takeFolder(path, snapshot);
     } else {
-      snprintf(details, sizeof details, "attributes %lx time %lx:%lx ",
-               found.dwFileAttributes, found.ftLastWriteTime.dwHighDateTime,
-               found.ftLastWriteTime.dwLowDateTime);
-      snapshot["file " + path] = details + hex(fileBytes(path));
+      takeFile(path, found, snapshot);
     }
   } while (FindNextFileA(search, &found));
   FindClose(search);
@@ -112,6 +115,13 @@ Snapshot take(const Watched& watched) {
       snapshot["folder " + folder] = "";
     takeFolder(folder, snapshot);
   }
+  for (const std::string& path : watched.files) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    FindClose(search);
+    takeFile(path, found, snapshot);
+  }
   for (const Watched::Key& key : watched.keys) takeKey(key.root, key.path, snapshot);
   if (!watched.sharedPrefixes.empty()) {
     HKEY key;
@@ -136,6 +146,15 @@ std::string differences(const Snapshot& before, const Snapshot& after) {
       out += "+ " + line.first + " " + line.second.substr(0, 120) + "\n";
   }
   return out;
+}
+
+std::string differencesExcept(Snapshot before, Snapshot after,
+                              const std::vector<std::string>& allowed) {
+  for (const std::string& line : allowed) {
+    before.erase(line);
+    after.erase(line);
+  }
+  return differences(before, after);
 }
 
 bool deleteKeyTree(HKEY root, const std::string& path) {

@@ -15,6 +15,7 @@ namespace machine_snapshot {
 
 struct Watched {
   std::vector<std::string> folders;  // full paths; everything below each
+  std::vector<std::string> files;    // single files (in a folder too big to take whole)
   struct Key {
     HKEY root;
     std::string path;
@@ -33,6 +34,11 @@ Snapshot take(const Watched& watched);
 // The lines that differ, "- line" for one only in `before`, "+ line" for
 // one only in `after`; empty when equal.
 std::string differences(const Snapshot& before, const Snapshot& after);
+
+// The differences apart from the lines named in `allowed` (snapshot keys,
+// such as "file C:\\a.txt"), which may differ or be missing on either side.
+std::string differencesExcept(Snapshot before, Snapshot after,
+                              const std::vector<std::string>& allowed);
 
 // Deletes root\path with everything below it (a missing key is no error).
 bool deleteKeyTree(HKEY root, const std::string& path);

@@ -1,0 +1,284 @@
+// The setup program run under Wine on a mod's package: installed silently
+// and uninstalled again with the uninstaller it wrote, the machine ends as
+// it was; a failure or a cancel at any step undoes everything; a damaged
+// package is refused before anything is touched.
+#include "mod_setup.h"
+
+#include "child_process.h"
+#include "install/install_engine.h"
+#include "installed_copy.h"
+#include "machine_folders.h"
+#include "own_package.h"
+#include "package_plan.h"
+#include "plan_model.h"
+#include "take_plan.h"
+#include "ui_driver.h"
+
+#include <windows.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using machine_snapshot::Snapshot;
+using machine_snapshot::differences;
+using machine_snapshot::differencesExcept;
+using machine_snapshot::take;
+
+const unsigned kRunTimeout = 30000;
+
+std::string testName() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::string inQuotes(const std::string& path) { return child_process::quoted(path); }
+
+std::string readValueText(HKEY root, const std::string& key, const char* name) {
+  HKEY handle;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<no key>";
+  char data[1024] = {};
+  DWORD size = sizeof data - 1;
+  LONG status = RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(data) : "<no value>";
+}
+
+TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  Snapshot before = take(mod.watched());
+
+  unsigned long code = 0xdeadbeef;
+  ASSERT_TRUE(runToEnd(inQuotes(mod.setupPath) + " /SILENT", kRunTimeout, code));
+  ASSERT_EQ(0ul, code);
+  EXPECT_EQ("2.5", readValueText(HKEY_CURRENT_USER, mod.userKey + "\\Game", "Version"));
+  EXPECT_EQ("the game's", readValueText(HKEY_CURRENT_USER, mod.userKey + "\\Game", "Own"));
+  EXPECT_EQ(mod.target, readValueText(HKEY_LOCAL_MACHINE, mod.uninstallEntry, "InstallLocation"));
+  EXPECT_EQ(inQuotes(mod.uninstaller) + " /SILENT",
+            readValueText(HKEY_LOCAL_MACHINE, mod.uninstallEntry, "QuietUninstallString"));
+
+  // The record shows with the record tool; the plan says everything goes
+  // but the folder that holds the uninstaller itself.
+  std::string shown;
+  unsigned long shownCode = 0;
+  ASSERT_TRUE(child_process::runAndCapture(
+      inQuotes(installed_uninstaller::windowsPath(PROGRAM_DIR) + "\\recordtool.exe") + " show " +
+          inQuotes(mod.uninstaller), kRunTimeout, &shown, reinterpret_cast<DWORD*>(&shownCode)));
+  EXPECT_EQ(0ul, shownCode) << shown;
+  EXPECT_NE(std::string::npos, shown.find("product = " + mod.product)) << shown;
+
+  uninstall_plan::UninstallPlan plan;
+  ASSERT_EQ(1, uninstall_plan::takeUninstallPlan(mod.uninstaller.c_str(), plan));
+  EXPECT_FALSE(uninstall_plan::stopsBeforeRemoval(plan));
+  EXPECT_EQ(2u, plan.shared.size());
+  for (const auto& item : plan.files) {
+    EXPECT_EQ(0u, item.removeError) << item.line;
+  }
+  for (const auto& item : plan.directories) {
+    if (item.line != mod.target) {
+      EXPECT_EQ(0u, item.removeError) << item.line;
+    }
+  }
+  EXPECT_EQ(1u, plan.backups.size());
+  for (const auto& item : plan.registry) {
+    bool goes = item.verdict == uninstall_plan::KeyDeleted ||
+                item.verdict == uninstall_plan::KeyKeptByFlag;
+    if (item.isValue)
+      goes = item.verdict == uninstall_plan::ValueDeleted ||
+             item.verdict == uninstall_plan::ValueKeptByFlag ||
+             item.verdict == uninstall_plan::ValueGoesWithKey;
+    EXPECT_TRUE(goes) << item.keyPath << " [" << item.valueName << "] verdict " << item.verdict;
+  }
+  EXPECT_EQ("", plan.failedFiles);
+  EXPECT_EQ("", plan.failedRegistryKeys);
+
+  ASSERT_TRUE(runToEnd(inQuotes(mod.uninstaller) + " /SILENT", kRunTimeout, code));
+  EXPECT_EQ(1ul, code);
+  // What stays: the overwritten value's new data, the uninstaller waiting
+  // for its deletion at the next start in the mod's folder, and the
+  // replaced system file, since a silent run discards the backups.
+  EXPECT_EQ("", differencesExcept(before, take(mod.watched()),
+                                  {"value HKCU\\" + mod.userKey + "\\Game [Version]",
+                                   "folder " + mod.target, "file " + mod.uninstaller,
+                                   "file " + mod.systemFile}));
+}
+
+TEST(SetupRoundTrip, WindowedInstallSaysSoAndTheEntryUninstalls) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  child_process::Child setupRun;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = setupRun.id;
+  query.withControl = IDOK;  // the message box, not the progress window
+  HWND box = ui_driver::waitForWindow(query, 20000);
+  ASSERT_TRUE(box != nullptr);
+  EXPECT_NE(std::string::npos,
+            ui_driver::staticTexts(box).find(mod.product + " has been installed into " + mod.target))
+      << ui_driver::staticTexts(box);
+  ui_driver::pressButton(box, IDOK);
+  DWORD code = 0xdeadbeef;
+  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+  EXPECT_EQ(0u, code);
+  unsigned long uninstallCode = 0;
+  ASSERT_TRUE(runToEnd(readValueText(HKEY_LOCAL_MACHINE, mod.uninstallEntry, "QuietUninstallString"),
+                       kRunTimeout, uninstallCode));
+  EXPECT_EQ(1ul, uninstallCode);
+  EXPECT_FALSE(installed_uninstaller::exists(mod.target + "\\mod.ini"));
+}
+
+// The package in memory through the program's own plan: a cancel before
+// each step in turn, after everything before it was done, undoes it all.
+TEST(SetupRollback, CancelAtEachStepOfTheModLeavesTheMachineAsItWas) {
+  ModSetup mod(testName());
+  std::string bytes = mod.package();
+  setup::MemoryBytes memory;
+  memory.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
+  memory.size = static_cast<uint32_t>(bytes.size());
+  setup::Package package;
+  ASSERT_EQ(setup::PackageOk, setup::openPackage(setup::memoryPackageSource(&memory), &package));
+  setup::SetupScript script;
+  std::vector<std::string> errors;
+  ASSERT_EQ(setup::ScriptOk, setup::readSetupScript(package.scriptText, "script", &script, &errors))
+      << (errors.empty() ? "" : errors[0]);
+  setup::Folders folders;
+  setup_program::findMachineFolders(folders);
+  ASSERT_EQ(setup_program::TargetFound, setup_program::findTargetFolder(script.target, "", folders));
+  EXPECT_EQ(mod.target, folders.paths[setup::FolderTarget]);
+  setup_install::InstallPlan plan;
+  std::string problem;
+  ASSERT_TRUE(setup_program::makeInstallPlan(script, package.entries, folders, plan, problem)) << problem;
+
+  struct CancelAt {
+    uint32_t step;
+    static bool keepGoing(void* context, uint32_t done, uint32_t) {
+      return done != static_cast<CancelAt*>(context)->step;
+    }
+  };
+  const Snapshot before = take(mod.watched());
+  for (uint32_t k = 0; k <= plan.steps.size(); ++k) {
+    SCOPED_TRACE("cancelled before step " + std::to_string(k));
+    CancelAt cancel{k};
+    setup_install::InstallFailure failure;
+    EXPECT_EQ(setup_install::InstallCancelled,
+              setup_install::runInstall(plan, setup_program::entrySourceOf(&package), "MZ",
+                                        setup_install::InstallProgress{&cancel, CancelAt::keepGoing},
+                                        failure));
+    EXPECT_EQ(0, failure.undoFailures);
+    EXPECT_EQ("", differences(before, take(mod.watched())));
+  }
+}
+
+// Files the setup cannot write: it ends with 1, says what, and everything
+// is as before.
+TEST(SetupRollback, FileThatCannotBeWrittenUndoesEverything) {
+  struct Case {
+    const char* name;
+    bool readOnly;  // otherwise held open without sharing
+  };
+  for (const Case& c : {Case{"read-only", true}, Case{"held open", false}}) {
+    SCOPED_TRACE(c.name);
+    ModSetup mod(testName());
+    ASSERT_TRUE(mod.writeSetup());
+    CreateDirectoryA(mod.target.c_str(), nullptr);
+    const std::string blocked = mod.target + "\\data";
+    CreateDirectoryA(blocked.c_str(), nullptr);
+    const std::string file = blocked + "\\units.dat";
+    installed_uninstaller::writeTextFile(file, "the player's own");
+    if (c.readOnly) SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    const Snapshot before = take(mod.watched());
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (!c.readOnly) {
+      holder = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    }
+    child_process::Child setupRun;
+    ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
+    ui_driver::WindowQuery query;
+    query.caption = "Veltra Setup";
+    query.processId = setupRun.id;
+    query.withControl = IDOK;
+    HWND box = ui_driver::waitForWindow(query, 20000);
+    ASSERT_TRUE(box != nullptr);
+    std::string message = ui_driver::staticTexts(box);
+    EXPECT_NE(std::string::npos, message.find("the file " + file)) << message;
+    EXPECT_NE(std::string::npos, message.find("has been undone")) << message;
+    ui_driver::pressButton(box, IDOK);
+    DWORD code = 0xdeadbeef;
+    ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+    if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ("", differences(before, take(mod.watched())));
+    SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// One changed byte anywhere in the appended package: exit code 2, and not
+// a file, key or count touched.
+TEST(SetupDamage, ChangedByteAnywhereInThePackageIsRefusedBeforeAnythingIsTouched) {
+  ModSetup mod(testName());
+  const std::string good = mod.setupBytes();
+  const size_t packageSize = mod.package().size();
+  const size_t start = good.size() - packageSize;
+  const Snapshot before = take(mod.watched());
+  const size_t kPlaces = 24;
+  for (size_t i = 0; i <= kPlaces; ++i) {
+    size_t at = start + (packageSize - 1) * i / kPlaces;
+    SCOPED_TRACE("byte " + std::to_string(at - start) + " of " + std::to_string(packageSize));
+    std::string damaged = good;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
+    ASSERT_TRUE(mod.writeSetup(damaged));
+    unsigned long code = 0xdeadbeef;
+    ASSERT_TRUE(runToEnd(inQuotes(mod.setupPath) + " /SILENT", kRunTimeout, code));
+    EXPECT_EQ(2ul, code);
+    EXPECT_EQ("", differencesExcept(before, take(mod.watched()), {"file " + mod.setupPath}));
+  }
+}
+
+TEST(SetupDamage, WindowedRunSaysTheSetupIsDamaged) {
+  ModSetup mod(testName());
+  std::string damaged = mod.setupBytes();
+  damaged[damaged.size() - 40] ^= 1;
+  ASSERT_TRUE(mod.writeSetup(damaged));
+  child_process::Child setupRun;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = setupRun.id;
+  query.withControl = IDOK;
+  HWND box = ui_driver::waitForWindow(query, 20000);
+  ASSERT_TRUE(box != nullptr);
+  EXPECT_NE(std::string::npos, ui_driver::staticTexts(box).find("This setup is damaged"));
+  ui_driver::pressButton(box, IDOK);
+  DWORD code = 0xdeadbeef;
+  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+  EXPECT_EQ(2u, code);
+}
+
+TEST(SetupCommandLine, BadArgumentsEndWithTwoAndTouchNothing) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  const Snapshot before = take(mod.watched());
+  for (const char* arguments : {"/SILENT /QUIET", "/SILENT /DIR=", "/SILENT /SILENT", "/SILENT extra"}) {
+    SCOPED_TRACE(arguments);
+    unsigned long code = 0xdeadbeef;
+    ASSERT_TRUE(runToEnd(inQuotes(mod.setupPath) + " " + arguments, kRunTimeout, code));
+    EXPECT_EQ(2ul, code);
+  }
+  EXPECT_EQ("", differences(before, take(mod.watched())));
+}
+
+TEST(SetupCommandLine, DirChoosesTheFolderOverTheRegistry) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  const std::string elsewhere = mod.folder.file("Elsewhere Mod");
+  unsigned long code = 0xdeadbeef;
+  ASSERT_TRUE(runToEnd(inQuotes(mod.setupPath) + " /silent \"/DIR=" + elsewhere + "\"", kRunTimeout, code));
+  EXPECT_EQ(0ul, code);
+  EXPECT_TRUE(installed_uninstaller::exists(elsewhere + "\\mod.ini"));
+  EXPECT_FALSE(installed_uninstaller::exists(mod.target));
+  ASSERT_TRUE(runToEnd(inQuotes(elsewhere + "\\uninstall.exe") + " /SILENT", kRunTimeout, code));
+  EXPECT_FALSE(installed_uninstaller::exists(elsewhere + "\\mod.ini"));
+}
+
+}  // namespace
