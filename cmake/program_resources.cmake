@@ -36,6 +36,7 @@ endfunction()
 set(program_resources
   "uninstaller|Mod Uninstaller|Removes a game modification installed with it|highestAvailable"
   "launcher|Veltra Mod|Veltra mod splash launcher|asInvoker"
+  "setupbuilder|Veltra Mod tools|Makes setup programs from a setup script and its files|asInvoker"
   "recordtool|Veltra Mod tools|Writes and shows uninstall records|asInvoker"
   "uninstallplan|Veltra Mod tools|Shows what an uninstall would do, changing nothing|asInvoker"
   "setup|Mod Setup|Installs a game modification and writes its uninstaller|highestAvailable")

@@ -26,6 +26,7 @@ struct Program {
 const Program kPrograms[] = {
     {"uninstaller.exe", "Mod Uninstaller", "highestAvailable"},
     {"launcher.exe", "Veltra Mod", "asInvoker"},
+    {"setupbuilder.exe", "Veltra Mod tools", "asInvoker"},
     {"recordtool.exe", "Veltra Mod tools", "asInvoker"},
     {"uninstallplan.exe", "Veltra Mod tools", "asInvoker"},
 };
