@@ -89,8 +89,9 @@ bool finishFile(InstallRun& run, HANDLE file, const InstallStep& step, const std
     SetFileTime(file, nullptr, nullptr, &time);
   }
   if (!CloseHandle(file)) return run.fail(ActionWriteFile, GetLastError(), path);
-  if (step.attributes && step.attributes != FILE_ATTRIBUTE_NORMAL &&
-      !SetFileAttributesA(path.c_str(), step.attributes))
+  // A new file carries the archive bit already; only other bits cost a call.
+  const DWORD extra = FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_ARCHIVE;
+  if ((step.attributes & ~extra) != 0 && !SetFileAttributesA(path.c_str(), step.attributes))
     return run.fail(ActionWriteFile, GetLastError(), path);
   return true;
 }
