@@ -296,6 +296,26 @@ TEST(InstallEngine, SharedFileReplacesOnlyAnOlderVersion) {
   }
 }
 
+// Installed again over itself: the backup of the system's own file from
+// the first install stays as it is, and an undo leaves it too.
+TEST(InstallEngine, BackupFromAnEarlierInstallIsKept) {
+  Installation install;
+  CreateDirectoryA(install.mod.c_str(), nullptr);
+  CreateDirectoryA((install.mod + "\\backup").c_str(), nullptr);
+  writeBytes(install.mod + "\\backup\\system.dll", "the system's very own");
+  writeBytes(install.system + "\\system.dll", "an earlier install's");
+  machine_snapshot::Snapshot before = machine_snapshot::take(install.watched());
+  InstallFailure failure;
+  EXPECT_EQ(InstallCancelled, install.run(failure, static_cast<int>(install.plan.steps.size())));
+  EXPECT_EQ("", machine_snapshot::differences(before, machine_snapshot::take(install.watched())));
+  ASSERT_EQ(InstallOk, install.run(failure)) << failure.subject;
+  EXPECT_EQ("the system's very own", readBytes(install.mod + "\\backup\\system.dll"));
+  EXPECT_EQ("new system file", readBytes(install.system + "\\system.dll"));
+  record_tool::Manifest manifest;
+  ASSERT_TRUE(install.readRecord(manifest));
+  EXPECT_EQ(0u, manifest.backups.find(install.mod + "\\backup\\system.dll\t")) << manifest.backups;
+}
+
 // A shared library with `register`: registered once it is in place, and
 // unregistered by the undo; a registration that fails undoes the install.
 TEST(InstallEngine, RegisteredLibraryIsUnregisteredByTheUndo) {
