@@ -12,6 +12,7 @@
 #include "phases/backup_lines.h"
 #include "package_plan.h"
 #include "plan_model.h"
+#include "setup_resource_ids.h"
 #include "take_plan.h"
 #include "ui_driver.h"
 
@@ -41,6 +42,33 @@ std::string readValueText(HKEY root, const std::string& key, const char* name) {
   LONG status = RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
   RegCloseKey(handle);
   return status == ERROR_SUCCESS ? std::string(data) : "<no value>";
+}
+
+// Runs the setup with its windows, reads the message box it ends with and
+// presses its OK: the box's text and the exit code.
+struct WindowedRun {
+  bool boxShown = false;
+  std::string message;
+  bool ended = false;
+  DWORD code = 0xdeadbeef;
+};
+
+WindowedRun runWindowed(const std::string& commandLine) {
+  WindowedRun run;
+  child_process::Child child;
+  if (!child_process::start(commandLine, child)) return run;
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = child.id;
+  query.withControl = IDOK;  // the message box, not the progress window
+  HWND box = ui_driver::waitForWindow(query, 20000);
+  if (box) {
+    run.boxShown = true;
+    run.message = ui_driver::staticTexts(box);
+    ui_driver::pressButton(box, IDOK);
+  }
+  run.ended = child_process::waitForExit(child, kRunTimeout, &run.code);
+  return run;
 }
 
 TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
@@ -110,21 +138,13 @@ TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
 TEST(SetupRoundTrip, WindowedInstallSaysSoAndTheEntryUninstalls) {
   ModSetup mod(testName());
   ASSERT_TRUE(mod.writeSetup());
-  child_process::Child setupRun;
-  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-  ui_driver::WindowQuery query;
-  query.caption = "Veltra Setup";
-  query.processId = setupRun.id;
-  query.withControl = IDOK;  // the message box, not the progress window
-  HWND box = ui_driver::waitForWindow(query, 20000);
-  ASSERT_TRUE(box != nullptr);
+  WindowedRun run = runWindowed(inQuotes(mod.setupPath));
+  ASSERT_TRUE(run.boxShown);
   EXPECT_NE(std::string::npos,
-            ui_driver::staticTexts(box).find(mod.product + " has been installed into " + mod.target))
-      << ui_driver::staticTexts(box);
-  ui_driver::pressButton(box, IDOK);
-  DWORD code = 0xdeadbeef;
-  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
-  EXPECT_EQ(0u, code);
+            run.message.find(mod.product + " has been installed into " + mod.target))
+      << run.message;
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(0u, run.code);
   unsigned long uninstallCode = 0;
   ASSERT_TRUE(runToEnd(readValueText(HKEY_LOCAL_MACHINE, mod.uninstallEntry, "QuietUninstallString"),
                        kRunTimeout, uninstallCode));
@@ -197,25 +217,51 @@ TEST(SetupRollback, FileThatCannotBeWrittenUndoesEverything) {
       holder = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
       ASSERT_NE(INVALID_HANDLE_VALUE, holder);
     }
-    child_process::Child setupRun;
-    ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-    ui_driver::WindowQuery query;
-    query.caption = "Veltra Setup";
-    query.processId = setupRun.id;
-    query.withControl = IDOK;
-    HWND box = ui_driver::waitForWindow(query, 20000);
-    ASSERT_TRUE(box != nullptr);
-    std::string message = ui_driver::staticTexts(box);
-    EXPECT_NE(std::string::npos, message.find("the file " + file)) << message;
-    EXPECT_NE(std::string::npos, message.find("has been undone")) << message;
-    ui_driver::pressButton(box, IDOK);
-    DWORD code = 0xdeadbeef;
-    ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+    WindowedRun run = runWindowed(inQuotes(mod.setupPath));
+    EXPECT_TRUE(run.boxShown);
+    EXPECT_NE(std::string::npos, run.message.find("the file " + file)) << run.message;
+    EXPECT_NE(std::string::npos, run.message.find("has been undone")) << run.message;
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
-    EXPECT_EQ(1u, code);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(1u, run.code);
     EXPECT_EQ("", differences(before, take(mod.watched())));
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
+}
+
+// Cancel in the progress window, pressed while thousands of files go in:
+// the run ends with 1 and everything is as before.
+TEST(SetupRollback, CancelButtonUndoesEverything) {
+  ModSetup mod(testName());
+  for (int i = 0; i < 4000; ++i) {
+    setup::PackageEntry entry;
+    entry.kind = setup::EntryFile;
+    entry.root = setup::FolderTarget;
+    entry.path = "many\\file" + std::to_string(i) + ".dat";
+    mod.entries.insert(mod.entries.begin(), ModSetup::Entry{entry, "a small file"});
+  }
+  ASSERT_TRUE(mod.writeSetup());
+  const Snapshot before = take(mod.watched());
+  child_process::Child setupRun;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
+  ui_driver::WindowQuery progress;
+  progress.caption = "Veltra Setup";
+  progress.processId = setupRun.id;
+  progress.withControl = IDC_SETUP_STATUS;
+  HWND window = ui_driver::waitForWindow(progress, 20000);
+  ASSERT_TRUE(window != nullptr);
+  ui_driver::pressButton(window, IDCANCEL);
+  ui_driver::WindowQuery box = progress;
+  box.withControl = IDOK;
+  HWND message = ui_driver::waitForWindow(box, 30000);
+  ASSERT_TRUE(message != nullptr);
+  EXPECT_NE(std::string::npos, ui_driver::staticTexts(message).find("The setup was cancelled"))
+      << ui_driver::staticTexts(message);
+  ui_driver::pressButton(message, IDOK);
+  DWORD code = 0xdeadbeef;
+  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+  EXPECT_EQ(1u, code);
+  EXPECT_EQ("", differences(before, take(mod.watched())));
 }
 
 // One changed byte anywhere in the appended package: exit code 2, and not
@@ -245,19 +291,11 @@ TEST(SetupDamage, WindowedRunSaysTheSetupIsDamaged) {
   std::string damaged = mod.setupBytes();
   damaged[damaged.size() - 40] ^= 1;
   ASSERT_TRUE(mod.writeSetup(damaged));
-  child_process::Child setupRun;
-  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-  ui_driver::WindowQuery query;
-  query.caption = "Veltra Setup";
-  query.processId = setupRun.id;
-  query.withControl = IDOK;
-  HWND box = ui_driver::waitForWindow(query, 20000);
-  ASSERT_TRUE(box != nullptr);
-  EXPECT_NE(std::string::npos, ui_driver::staticTexts(box).find("This setup is damaged"));
-  ui_driver::pressButton(box, IDOK);
-  DWORD code = 0xdeadbeef;
-  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
-  EXPECT_EQ(2u, code);
+  WindowedRun run = runWindowed(inQuotes(mod.setupPath));
+  EXPECT_TRUE(run.boxShown);
+  EXPECT_NE(std::string::npos, run.message.find("This setup is damaged")) << run.message;
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(2u, run.code);
 }
 
 TEST(SetupCommandLine, BadArgumentsEndWithTwoAndTouchNothing) {
