@@ -95,8 +95,11 @@ bool updateSharedFile(InstallRun& run, const InstallStep& step) {
   DWORD error = saveCopy(run.journal, step.path, saved);
   if (error) return run.fail(ActionBackUpFile, error, step.path);
   journalFile(run, UndoReplacedFile, step.path, saved);
-  if (!MoveFileExA(fresh.c_str(), step.path.c_str(), MOVEFILE_REPLACE_EXISTING))
+  // A copy, not MoveFileEx, which the 9x family does not have.
+  if (isReadOnly(step.path)) return run.fail(ActionReplaceFile, ERROR_ACCESS_DENIED, step.path);
+  if (!CopyFileA(fresh.c_str(), step.path.c_str(), FALSE))
     return run.fail(ActionReplaceFile, GetLastError(), step.path);
+  DeleteFileA(fresh.c_str());
   return true;
 }
 
