@@ -1,5 +1,7 @@
 #include "install/install_journal.h"
 
+#include "core/system_libraries.h"
+
 #include <ole2.h>
 #include <stdio.h>
 
@@ -121,7 +123,8 @@ DWORD callServerRegistration(const std::string& path, const char* exportName) {
   OleInitialize(nullptr);
   // No system message box for a file that is no library or lacks a part.
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // Its own dependencies come from its folder, not from the setup's.
+  HMODULE library = loadLibraryAt(path.c_str());
   DWORD error = library ? 0 : GetLastError();
   SetErrorMode(oldMode);
   if (library) {

@@ -1,6 +1,7 @@
 #include "run_setup.h"
 
 #include "command_line.h"
+#include "core/system_libraries.h"
 #include "machine_folders.h"
 #include "own_package.h"
 #include "package_plan.h"
@@ -25,6 +26,12 @@ std::string systemMessage(DWORD error) {
                                 nullptr, error, 0, text, sizeof text, nullptr);
   return length ? std::string(text, length) : std::string();
 }
+
+// Wine's input-method code delay-loads ole32 by name when the first window
+// is made, and looks in the program's folder first; Windows keeps ole32
+// among its known libraries. Loaded from the system folder before any
+// window, it is the one both find.
+void loadWindowLibraries() { loadSystemLibrary("ole32.dll"); }
 
 // The uninstaller as built, from the program's resources.
 bool loadUninstaller(HINSTANCE instance, std::string& bytes) {
@@ -76,7 +83,9 @@ int install(HINSTANCE instance, bool silent, setup_install::InstallPlan& plan,
 int runSetup(HINSTANCE instance) {
   SetupOptions options;
   std::string problem;
-  if (readCommandLine(GetCommandLineA(), options, problem) != CommandLineOk) {
+  int read = readCommandLine(GetCommandLineA(), options, problem);
+  if (!options.silent) loadWindowLibraries();
+  if (read != CommandLineOk) {
     tell(options.silent, nullptr, usageText(problem), MB_ICONERROR);
     return ExitBadRequest;
   }

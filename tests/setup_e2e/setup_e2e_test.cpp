@@ -199,6 +199,44 @@ TEST(SetupRoundTrip, WindowedInstallSaysSoAndTheEntryUninstalls) {
   EXPECT_FALSE(installed_uninstaller::exists(mod.target + "\\mod.ini"));
 }
 
+// Every system library the setup loads, planted beside it in the download
+// folder. Wine's per-program library settings make it look there first, as
+// Windows does for libraries that are not on its known list (a
+// WINEDLLOVERRIDES set by this test program would not reach a program it
+// starts: Wine reads that variable from the Unix environment). None is
+// loaded, and a windowed install (progress window, message box, file
+// versions) goes as usual.
+TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
+  ModSetup mod(testName());
+  const std::string setupName = "planted_setup_test.exe";
+  const std::string setupPath = mod.folder.file(setupName);
+  ASSERT_TRUE(installed_uninstaller::writeTextFile(setupPath, mod.setupBytes()));
+  const std::string settings = "Software\\Wine\\AppDefaults\\" + setupName;
+  ASSERT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, settings));
+  HKEY overrides;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (settings + "\\DllOverrides").c_str(), 0,
+                                           nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr));
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi"};
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+                          mod.folder.file(std::string(name) + ".dll").c_str(), FALSE))
+        << name;
+    RegSetValueExA(overrides, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"), 15);
+  }
+  RegCloseKey(overrides);
+  WindowedRun run = runWindowed(inQuotes(setupPath));
+  EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, settings));
+  EXPECT_TRUE(run.boxShown);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(0u, run.code) << run.message;
+  for (const char* name : planted) {
+    EXPECT_FALSE(installed_uninstaller::exists(mod.folder.file(std::string(name) + ".dll.loaded")))
+        << name << " was loaded";
+  }
+  unsigned long code = 0;
+  EXPECT_TRUE(runToEnd(inQuotes(mod.uninstaller) + " /SILENT", kRunTimeout, code));
+}
+
 // The sample mod's package in memory, through the program's own plan.
 struct PlannedMod {
   std::string bytes;
