@@ -37,6 +37,30 @@ bool copyTree(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// What the example installs outside its folder: removed before the test
+// (a run that crashed may have left it) and after.
+struct ExampleLeftovers {
+  std::string system;
+  explicit ExampleLeftovers(const std::string& systemFolder) : system(systemFolder) { remove(); }
+  ~ExampleLeftovers() { remove(); }
+  void remove() {
+    for (const char* name : {"\\veltra_audio.dll", "\\d3dx.dll"}) {
+      SetFileAttributesA((system + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA((system + name).c_str());
+    }
+    HKEY counts;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0,
+                      KEY_SET_VALUE, &counts) == ERROR_SUCCESS) {
+      RegDeleteValueA(counts, (system + "\\veltra_audio.dll").c_str());
+      RegCloseKey(counts);
+    }
+    EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, "Software\\Veltra"));
+    EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\Vormag"));
+    EXPECT_TRUE(machine_snapshot::deleteKeyTree(
+        HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Veltra Mod"));
+  }
+};
+
 struct ProgramRun {
   std::string out;
   DWORD code = 0xdeadbeef;
@@ -53,6 +77,7 @@ TEST(SetupExample, BuiltFromTheExampleItInstallsAndUninstallsSilently) {
   char path[MAX_PATH] = {};
   GetSystemDirectoryA(path, sizeof path);
   const std::string system = path;
+  ExampleLeftovers leftovers(system);
   machine_snapshot::Watched watched;
   watched.folders = {folder.path};
   watched.files = {system + "\\veltra_audio.dll", system + "\\d3dx.dll"};
