@@ -28,13 +28,18 @@ endfunction()
 # pending-deletion list, which take an administrator; highestAvailable asks
 # for that where the user can give it, and a limited user still runs it and
 # meets the run's own privilege check. The product name stays neutral: the
-# uninstall record names the product. Everything else runs as its caller.
+# uninstall record names the product. The setup program writes the same
+# places (HKLM, the system folder, use counts) and asks the same way: a
+# limited user may still run it, gets the Uninstall entry in HKCU and a
+# clear failure, everything undone, where HKLM or the system folder refuse.
+# Everything else runs as its caller.
 set(program_resources
   "uninstaller|Mod Uninstaller|Removes a game modification installed with it|highestAvailable"
   "launcher|Veltra Mod|Veltra mod splash launcher|asInvoker"
   "setupbuilder|Veltra Mod tools|Makes setup programs from a setup script and its files|asInvoker"
   "recordtool|Veltra Mod tools|Writes and shows uninstall records|asInvoker"
-  "uninstallplan|Veltra Mod tools|Shows what an uninstall would do, changing nothing|asInvoker")
+  "uninstallplan|Veltra Mod tools|Shows what an uninstall would do, changing nothing|asInvoker"
+  "setup|Mod Setup|Installs a game modification and writes its uninstaller|highestAvailable")
 foreach(entry ${program_resources})
   string(REPLACE "|" ";" fields "${entry}")
   list(GET fields 0 target)

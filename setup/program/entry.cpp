@@ -1,0 +1,12 @@
+// The setup program's entry: the run's result is the process's exit code.
+#include "core/system_libraries.h"
+#include "run_setup.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // First of all: every library loaded from here on comes from the system
+  // folder, not from the download folder the setup lies in.
+  restrictLibrarySearch();
+  return setup_program::runSetup(instance);
+}
