@@ -27,7 +27,7 @@ mkdir -p "$build/demo"
 wine_env_start "$build/demo"
 
 export DEMO_ROOT="$root" DEMO_BUILD="$build" DEMO_DIR="$build/demo"
-for part in record uninstaller plan launcher; do
+for part in record uninstaller plan setup launcher; do
   if [ -f "$root/scripts/demo/$part.sh" ]; then
     echo "== $part"
     bash "$root/scripts/demo/$part.sh"

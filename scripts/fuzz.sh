@@ -44,6 +44,8 @@ fi
 dictionary() {
   case "$1" in
     manifest) echo "$root/fuzz/dict/manifest.dict" ;;
+    setup_script) echo "$root/fuzz/dict/setup_script.dict" ;;
+    setup_package) ;;
     pointer_list) ;;
     *) echo "$root/fuzz/dict/record.dict" ;;
   esac

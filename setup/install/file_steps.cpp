@@ -89,8 +89,9 @@ bool finishFile(InstallRun& run, HANDLE file, const InstallStep& step, const std
     SetFileTime(file, nullptr, nullptr, &time);
   }
   if (!CloseHandle(file)) return run.fail(ActionWriteFile, GetLastError(), path);
-  if (step.attributes && step.attributes != FILE_ATTRIBUTE_NORMAL &&
-      !SetFileAttributesA(path.c_str(), step.attributes))
+  // A new file carries the archive bit already; only other bits cost a call.
+  const DWORD extra = FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_ARCHIVE;
+  if ((step.attributes & ~extra) != 0 && !SetFileAttributesA(path.c_str(), step.attributes))
     return run.fail(ActionWriteFile, GetLastError(), path);
   return true;
 }
@@ -276,11 +277,20 @@ bool sharedFileStep(InstallRun& run, const InstallStep& step) {
 bool replaceSystemFileStep(InstallRun& run, const InstallStep& step) {
   if (!exists(step.path)) return writeFileStep(run, step);
   if (isReadOnly(step.path)) return run.fail(ActionWriteFile, ERROR_ACCESS_DENIED, step.path);
-  if (!CopyFileA(step.path.c_str(), step.backupPath.c_str(), TRUE))
-    return run.fail(ActionBackUpFile, GetLastError(), step.path);
-  journalFile(run, UndoCreatedFile, step.backupPath, std::string());
-  // The backup copy is the undo's saved copy too.
-  journalFile(run, UndoReplacedFile, step.path, step.backupPath);
+  if (exists(step.backupPath)) {
+    // A backup from an earlier install of the mod holds the system's own
+    // file; it stays, and the file there now is saved for the undo only.
+    std::string saved;
+    DWORD error = saveCopy(run.journal, step.path, saved);
+    if (error) return run.fail(ActionBackUpFile, error, step.path);
+    journalFile(run, UndoReplacedFile, step.path, saved);
+  } else {
+    if (!CopyFileA(step.path.c_str(), step.backupPath.c_str(), TRUE))
+      return run.fail(ActionBackUpFile, GetLastError(), step.path);
+    journalFile(run, UndoCreatedFile, step.backupPath, std::string());
+    // The backup copy is the undo's saved copy too.
+    journalFile(run, UndoReplacedFile, step.path, step.backupPath);
+  }
   HANDLE file = CreateFileA(step.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return run.fail(ActionWriteFile, GetLastError(), step.path);

@@ -55,6 +55,19 @@ bool readOneFile(const std::string& line, std::string* source, PlacedPath* desti
   return !hasDestination || readPlacedFolder(destinationText, destination, problem);
 }
 
+// A folder below the target: relative, or starting with {target}.
+bool readTargetFolder(const std::string& text, std::string* relative, std::string* problem) {
+  if (text.empty() || text[0] != '{') return readRelativePath(text, relative, problem);
+  PlacedPath folder;
+  if (!readPlacedFolder(text, &folder, problem)) return false;
+  if (folder.root != FolderTarget) {
+    *problem = "files go below the target folder; Shared: and Replace: lines put files elsewhere";
+    return false;
+  }
+  *relative = folder.relative;
+  return true;
+}
+
 }  // namespace
 
 bool readFilesLine(const std::string& text, int lineNumber, SetupScript* script, std::string* problem) {
@@ -63,7 +76,7 @@ bool readFilesLine(const std::string& text, int lineNumber, SetupScript* script,
   rule.line = lineNumber;
   if (takeWord(line, "folder")) {
     rule.kind = FileRuleFolder;
-    if (!readRelativePath(unquote(line), &rule.destination.relative, problem)) return false;
+    if (!readTargetFolder(unquote(line), &rule.destination.relative, problem)) return false;
     if (rule.destination.relative.empty()) {
       *problem = "folder needs a folder below the target";
       return false;
@@ -77,7 +90,7 @@ bool readFilesLine(const std::string& text, int lineNumber, SetupScript* script,
   splitArrow(line, &sourceText, &destinationText, &hasDestination);
   if (!readPayloadSource(sourceText, true, &rule.source, problem)) return false;
   if (hasDestination) {
-    if (!readRelativePath(destinationText, &rule.destination.relative, problem)) return false;
+    if (!readTargetFolder(destinationText, &rule.destination.relative, problem)) return false;
   } else {
     rule.destination.relative = folderOf(rule.source);
   }

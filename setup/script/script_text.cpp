@@ -186,6 +186,7 @@ bool readFullPath(const std::string& text, bool allowTarget, std::string* path, 
       return false;
     }
   }
+  if (!checkPlaceholders(relative, problem)) return false;
   *path = relative.empty() ? full.substr(0, rootLength) : full.substr(0, rootLength) + "\\" + relative;
   if (rootLength == 2 && relative.empty()) *path += "\\";
   return true;
@@ -220,9 +221,13 @@ bool readPlacedFolder(const std::string& text, PlacedPath* folder, std::string* 
   }
   const size_t length = strlen(kFolderPlaceholders[root]);
   std::string relative;
-  if (full.size() > length &&
+  if (full.size() > length + 1 &&
       (full[length] != '\\' || !readRelativePath(full.substr(length + 1), &relative, problem))) {
     if (full[length] != '\\') *problem = "a backslash must follow " + full.substr(0, length);
+    return false;
+  }
+  if (full.size() == length + 1 && full[length] != '\\') {
+    *problem = "a backslash must follow " + full.substr(0, length);
     return false;
   }
   folder->root = root;

@@ -9,6 +9,7 @@
 #include "installed_copy.h"
 #include "machine_folders.h"
 #include "own_package.h"
+#include "phases/backup_lines.h"
 #include "package_plan.h"
 #include "plan_model.h"
 #include "take_plan.h"
@@ -93,7 +94,11 @@ TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
       EXPECT_EQ(0u, item.removeError) << item.line;
     }
   }
-  EXPECT_EQ(1u, plan.backups.size());
+  // The Backups line holds the new file's time and version: a Yes to the
+  // uninstaller's question would put the old file back.
+  ASSERT_EQ(1u, plan.backups.size());
+  EXPECT_TRUE(plan.backups[0].restoreOnYes);
+  EXPECT_EQ(RestoreSameTimeAndVersion, plan.backups[0].why);
   for (const auto& item : plan.registry) {
     bool goes = item.verdict == uninstall_plan::KeyDeleted ||
                 item.verdict == uninstall_plan::KeyKeptByFlag;

@@ -296,6 +296,68 @@ TEST(InstallEngine, SharedFileReplacesOnlyAnOlderVersion) {
   }
 }
 
+// Installed again over itself: the backup of the system's own file from
+// the first install stays as it is, and an undo leaves it too.
+TEST(InstallEngine, BackupFromAnEarlierInstallIsKept) {
+  Installation install;
+  CreateDirectoryA(install.mod.c_str(), nullptr);
+  CreateDirectoryA((install.mod + "\\backup").c_str(), nullptr);
+  writeBytes(install.mod + "\\backup\\system.dll", "the system's very own");
+  writeBytes(install.system + "\\system.dll", "an earlier install's");
+  machine_snapshot::Snapshot before = machine_snapshot::take(install.watched());
+  InstallFailure failure;
+  EXPECT_EQ(InstallCancelled, install.run(failure, static_cast<int>(install.plan.steps.size())));
+  EXPECT_EQ("", machine_snapshot::differences(before, machine_snapshot::take(install.watched())));
+  ASSERT_EQ(InstallOk, install.run(failure)) << failure.subject;
+  EXPECT_EQ("the system's very own", readBytes(install.mod + "\\backup\\system.dll"));
+  EXPECT_EQ("new system file", readBytes(install.system + "\\system.dll"));
+  record_tool::Manifest manifest;
+  ASSERT_TRUE(install.readRecord(manifest));
+  EXPECT_EQ(0u, manifest.backups.find(install.mod + "\\backup\\system.dll\t")) << manifest.backups;
+}
+
+// A shared library with `register`: registered once it is in place, and
+// unregistered by the undo; a registration that fails undoes the install.
+TEST(InstallEngine, RegisteredLibraryIsUnregisteredByTheUndo) {
+  const std::string testBin = installed_uninstaller::windowsPath(TEST_PROGRAM_DIR);
+  struct Case {
+    const char* name;
+    const char* library;
+    int cancelAt;  // -1: no cancel
+    int result;
+    bool registeredAfter;
+  };
+  for (const Case& c : {Case{"registers", "register_probe.dll", -1, InstallOk, true},
+                        Case{"cancelled at the end", "register_probe.dll", 100, InstallCancelled, false},
+                        Case{"registration fails", "register_fails.dll", -1, InstallFailed, false},
+                        Case{"no such export", "versioned_4.dll", -1, InstallFailed, false}}) {
+    SCOPED_TRACE(c.name);
+    Installation install;
+    const std::string library = install.system + "\\probe.dll";
+    install.entries.bytes.push_back(readBytes(testBin + "\\" + c.library));
+    InstallStep step = fileStep(StepSharedFile, library, 5);
+    step.registerServer = true;
+    install.plan.steps.push_back(step);
+    machine_snapshot::Snapshot before = machine_snapshot::take(install.watched());
+    InstallFailure failure;
+    int cancelAt = c.cancelAt < 0 ? -1 : static_cast<int>(install.plan.steps.size());
+    EXPECT_EQ(c.result, install.run(failure, cancelAt));
+    EXPECT_EQ(c.registeredAfter, installed_uninstaller::exists(library + ".registered"));
+    if (c.result == InstallFailed) {
+      EXPECT_EQ(ActionRegisterLibrary, failure.action);
+    }
+    if (c.result != InstallOk) {
+      EXPECT_EQ("", machine_snapshot::differences(before, machine_snapshot::take(install.watched())));
+    }
+    DeleteFileA((library + ".registered").c_str());
+    HKEY handle;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_SET_VALUE, &handle) == ERROR_SUCCESS) {
+      RegDeleteValueA(handle, library.c_str());
+      RegCloseKey(handle);
+    }
+  }
+}
+
 // Writes fail through the table on the n-th call, as on a full disk.
 int writesBeforeFailure = -1;
 BOOL WINAPI failingWrite(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED o) {

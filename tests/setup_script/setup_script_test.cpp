@@ -91,12 +91,14 @@ TEST(SetupScript, FileLinesKeepTheirKindSourceAndDestination) {
                                       "recursive *.ini\n"
                                       "\"vormag fulk.cfg\" -> config\n"
                                       "folder saves\\slot 1\n"
+                                      "folder {target}\\logs\n"
+                                      "a.ini -> {target}\\\n"
                                       "Shared:\n"
                                       "veltra_audio.dll\n"
                                       "register codecs\\vcodec.dll -> {program files}\\Common Files\\Veltra\n"
                                       "Replace:\n"
                                       "d3dx.dll\n"
-                                      "system\\wing.dll -> {windows}\n");
+                                      "system\\wing.dll -> {windows}\\\n");
   struct Expected {
     int kind;
     const char* source;
@@ -110,6 +112,8 @@ TEST(SetupScript, FileLinesKeepTheirKindSourceAndDestination) {
       {FileRuleRecursive, "*.ini", ""},
       {FileRuleMatch, "vormag fulk.cfg", "config"},
       {FileRuleFolder, "", "saves\\slot 1"},
+      {FileRuleFolder, "", "logs"},
+      {FileRuleMatch, "a.ini", ""},
   };
   ASSERT_EQ(script.files.size(), sizeof files / sizeof files[0]);
   for (size_t i = 0; i < script.files.size(); ++i) {
@@ -188,14 +192,30 @@ TEST(SetupScript, RegistryKeysAndValuesOfEveryType) {
   EXPECT_TRUE(script.registry[1].values.empty());
 }
 
-TEST(SetupScript, TheBuildersExampleReads) {
-  FILE* file = fopen(SOURCE_DIR "/tools/setup_builder/example/setup_script.txt", "rb");
-  ASSERT_TRUE(file != nullptr);
+std::string readSource(const char* relative) {
   std::string text;
+  FILE* file = fopen((std::string(SOURCE_DIR "/") + relative).c_str(), "rb");
+  EXPECT_TRUE(file != nullptr) << relative;
+  if (!file) return text;
   char chunk[4096];
   size_t got;
   while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
   fclose(file);
+  return text;
+}
+
+// The README shows the example as it is, indented by four spaces.
+TEST(SetupScript, TheExampleReadsAndIsTheOneTheReadmeShows) {
+  const std::string text = readSource("tools/setup_builder/example/setup_script.txt");
+  std::string indented;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t end = text.find('\n', begin);
+    const std::string line = text.substr(begin, end - begin);
+    indented += (line.empty() ? "" : "    " + line) + "\n";
+    begin = end + 1;
+  }
+  EXPECT_NE(readSource("README.md").find(indented), std::string::npos);
   const SetupScript script = readGood(text);
   EXPECT_EQ(script.productName, "Veltra Mod");
   EXPECT_FALSE(script.files.empty());
@@ -222,6 +242,8 @@ TEST(SetupScript, BadLinesAreNamedWithFileAndLine) {
        "setup.txt:4: a registry path starts with HKCR"},
       {"bad yes/no", "no-modify = true\n", "setup.txt:4: no-modify is yes or no"},
       {"icon not a full path", "display-icon = launcher.exe\n", "setup.txt:4: \"launcher.exe\" is no full path"},
+      {"brace in a full path", "display-icon = {target}\\{game}.exe\n",
+       "setup.txt:4: unknown placeholder {game}"},
       {"tab in a value", "publisher = a\tb\n", "setup.txt:4: the line holds a control character"},
       {"section twice", "Files:\nFiles:\n", "setup.txt:5: Files: is given twice"},
       {"unknown section", "Directories:\n", "setup.txt:4: unknown section Directories:"},
@@ -233,6 +255,7 @@ TEST(SetupScript, BadLinesAreNamedWithFileAndLine) {
        "setup.txt:5: \"..\\..\\Windows\" leaves its folder"},
       {"destination with a drive", "Files:\na.txt -> C:\\Windows\n", "setup.txt:5: \"C:\\Windows\" leaves"},
       {"folder of the target itself", "Files:\nfolder .\n", "setup.txt:5: folder needs a folder"},
+      {"files into the system folder", "Files:\na.txt -> {system}\n", "setup.txt:5: files go below the target"},
       {"shared wildcard", "Shared:\n*.dll\n", "setup.txt:5: \"*.dll\" is no file of the payload folder"},
       {"shared into a plain path", "Shared:\na.dll -> C:\\Windows\n",
        "setup.txt:5: \"C:\\Windows\" must start with a placeholder"},

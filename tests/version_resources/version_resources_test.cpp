@@ -29,6 +29,7 @@ const Program kPrograms[] = {
     {"setupbuilder.exe", "Veltra Mod tools", "asInvoker"},
     {"recordtool.exe", "Veltra Mod tools", "asInvoker"},
     {"uninstallplan.exe", "Veltra Mod tools", "asInvoker"},
+    {"setup.exe", "Mod Setup", "highestAvailable"},
 };
 
 std::string versionString(const std::vector<char>& block, const char* name) {
