@@ -81,11 +81,14 @@ int extractCounted(void* context, uint32_t entry, setup_install::EntrySink sink,
   page.currentFile = entry < page.pathOfEntry.size() ? page.pathOfEntry[entry] : std::string();
   page.innerSink = sink;
   page.innerSinkContext = sinkContext;
+  const uint64_t size = entry < page.sizeOfEntry.size() ? page.sizeOfEntry[entry] : 0;
+  // A file written again (a try again) counts once.
+  if (entry < page.entryCounted.size() && page.entryCounted[entry]) page.bytesDone -= size;
   const uint64_t start = page.bytesDone;
   draw(page, true);
   int result = page.inner.extract(page.inner.context, entry, countBytes, &page);
-  // A file written twice (a try again) counts once.
-  page.bytesDone = start + (entry < page.sizeOfEntry.size() ? page.sizeOfEntry[entry] : 0);
+  page.bytesDone = start + size;
+  if (entry < page.entryCounted.size()) page.entryCounted[entry] = true;
   return result;
 }
 
@@ -106,7 +109,9 @@ bool retryInUse(void* context, const std::string& path) {
 
 int progressPosition(uint64_t done, uint64_t total) {
   if (total == 0 || done >= total) return total == 0 ? 0 : kProgressRange;
-  return static_cast<int>(done * kProgressRange / total);
+  if (done <= UINT64_MAX / kProgressRange) return static_cast<int>(done * kProgressRange / total);
+  // done * kProgressRange would pass 64 bits; total is then large enough.
+  return static_cast<int>(done / (total / kProgressRange));
 }
 
 void prepareProgress(const setup_install::InstallPlan& plan,
@@ -115,6 +120,7 @@ void prepareProgress(const setup_install::InstallPlan& plan,
   page.inner = inner;
   page.pathOfEntry.assign(entries.size(), std::string());
   page.sizeOfEntry.assign(entries.size(), 0);
+  page.entryCounted.assign(entries.size(), false);
   page.bytesTotal = 0;
   for (const setup_install::InstallStep& step : plan.steps) {
     const bool writes = step.kind == setup_install::StepWriteFile ||

@@ -30,6 +30,7 @@ struct ProgressPage {
   std::string currentFile;
   std::vector<std::string> pathOfEntry;  // where each package entry is written
   std::vector<uint32_t> sizeOfEntry;
+  std::vector<bool> entryCounted;        // its bytes are in bytesDone
   setup_install::EntrySource inner = {nullptr, nullptr};
   // During one extraction: the engine's sink, wrapped.
   setup_install::EntrySink innerSink = nullptr;
