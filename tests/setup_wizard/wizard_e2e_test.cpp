@@ -169,6 +169,42 @@ TEST(WizardInstall, CancelOnTheProgressPageUndoesEverything) {
   EXPECT_EQ("", differences(before, take(mod.watched())));
 }
 
+// A package with a launcher.exe in the mod's folder (a small program that
+// leaves a report beside itself when started): Finish starts it.
+TEST(WizardInstall, FinishStartsTheLauncherWhenTicked) {
+  ModSetup mod(testName());
+  ModSetup::Entry launcher;
+  launcher.entry.kind = setup::EntryFile;
+  launcher.entry.root = setup::FolderTarget;
+  launcher.entry.path = "launcher.exe";
+  ASSERT_EQ(record_tool::FileOk,
+            record_tool::readFileBytes(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
+                                           "\\fake_pre_uninstall.exe",
+                                       launcher.bytes));
+  mod.entries.push_back(launcher);
+  ASSERT_TRUE(mod.writeSetup());
+
+  child_process::Child run;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), run));
+  passChoicePages(run.id, mod.target);
+  HWND finish = waitForPage(run.id, IDC_FINISH_TEXT, kRunTimeout);
+  ASSERT_TRUE(finish != nullptr);
+  const ui_driver::Control start = ui_driver::controlById(finish, IDC_FINISH_START);
+  EXPECT_TRUE(start.visible);
+  EXPECT_EQ(BST_CHECKED, SendMessageA(start.handle, BM_GETCHECK, 0, 0));
+  ASSERT_TRUE(ui_driver::pressAltLetter(finish, 'f'));
+  DWORD code = 0xdeadbeef;
+  ASSERT_TRUE(child_process::waitForExit(run, kRunTimeout, &code));
+  EXPECT_EQ(0u, code);
+  const std::string report = mod.target + "\\launcher.exe.out";
+  const DWORD begun = GetTickCount();
+  while (!installed_uninstaller::exists(report) && GetTickCount() - begun < kRunTimeout) Sleep(50);
+  EXPECT_TRUE(installed_uninstaller::exists(report));
+  // Once the launcher has ended, its file can go (and with it the folder).
+  const std::string program = mod.target + "\\launcher.exe";
+  while (!DeleteFileA(program.c_str()) && GetTickCount() - begun < kRunTimeout) Sleep(50);
+}
+
 // The system file to replace is held open by this test, without sharing.
 TEST(WizardInstall, SystemFileInUseIsTriedAgainOrGivenUp) {
   for (bool retry : {true, false}) {
