@@ -78,6 +78,7 @@ std::string folderRefusalText(int verdict, const FolderFacts& facts) {
   const std::string folder = cleanFolder(facts.folder);
   switch (verdict) {
     case FolderNotFullPath:
+      if (folder.empty()) return "Type the folder to install the mod into, or press Browse to pick one.";
       return "\"" + facts.folder + "\" is not a folder the mod can be installed into. "
              "Type a full path such as C:\\Games\\Mod, with a drive and a folder of its own, "
              "without . or .. and without the characters < > : \" / | ? *.";

@@ -103,6 +103,8 @@ TEST(FolderCheck, RefusalsNameWhatIsWrong) {
     for (const std::string& part : c.parts) EXPECT_NE(std::string::npos, text.find(part)) << text;
   }
   EXPECT_EQ("512.0 KB on D:", freeSpaceText(facts));
+  FolderFacts none;
+  EXPECT_NE(std::string::npos, folderRefusalText(FolderNotFullPath, none).find("press Browse"));
   facts.freeKnown = false;
   EXPECT_EQ("unknown", freeSpaceText(facts));
 }

@@ -54,6 +54,14 @@ void passChoicePages(DWORD process, const std::string& folder) {
   ASSERT_TRUE(ui_driver::pressKey(folderPage, ui_driver::KeyEnter));
 }
 
+// The setup started and Next pressed on Welcome and Folder: its progress
+// page, or null.
+HWND startToProgressPage(const ModSetup& mod, child_process::Child& run) {
+  if (!child_process::start(inQuotes(mod.setupPath), run)) return nullptr;
+  passChoicePages(run.id, mod.target);
+  return waitForPage(run.id, IDC_PROGRESS_BAR);
+}
+
 // The whole mod through the pages, Finish pressed: the exit code.
 DWORD installThroughPages(const ModSetup& mod, std::string* finishText) {
   child_process::Child run;
@@ -136,9 +144,7 @@ TEST(WizardInstall, CancelOnTheProgressPageUndoesEverything) {
   const Snapshot before = take(mod.watched());
 
   child_process::Child run;
-  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), run));
-  passChoicePages(run.id, mod.target);
-  HWND progress = waitForPage(run.id, IDC_PROGRESS_BAR);
+  HWND progress = startToProgressPage(mod, run);
   ASSERT_TRUE(progress != nullptr);
   // Once the bar has moved, Esc.
   HWND bar = GetDlgItem(progress, IDC_PROGRESS_BAR);
@@ -217,9 +223,7 @@ TEST(WizardInstall, SystemFileInUseIsTriedAgainOrGivenUp) {
     ASSERT_NE(INVALID_HANDLE_VALUE, held) << GetLastError();
 
     child_process::Child run;
-    ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), run));
-    passChoicePages(run.id, mod.target);
-    HWND progress = waitForPage(run.id, IDC_PROGRESS_BAR);
+    HWND progress = startToProgressPage(mod, run);
     ASSERT_TRUE(progress != nullptr);
     HWND question = waitForPopup(progress, kRunTimeout);
     ASSERT_TRUE(question != nullptr);
