@@ -4,6 +4,8 @@
 // as well (so that damaged zlib streams reach the inflater). Whatever
 // opens has only safe paths and entries inside the data area, and every
 // entry extracts into a buffer of exactly its size without overrunning it.
+// The seeds (corpus/setup_package) are setups that setupbuilder made with
+// the two bytes "MZ" as the setup program.
 #include "fuzz_check.h"
 #include "package.h"
 #include "package_format.h"

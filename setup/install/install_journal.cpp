@@ -42,33 +42,20 @@ bool undoCreatedFile(const JournalEntry& entry) {
   return DeleteFileA(entry.path.c_str()) != 0;
 }
 
-bool undoSharedCount(const JournalEntry& entry) {
+// Gives root\keyPath's value `name` the old type and data, or deletes it
+// when there was none (a value already gone counts as deleted).
+bool restoreValue(HKEY root, const std::string& keyPath, const std::string& name, bool hadValue,
+                  DWORD type, const std::string& data) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDllsKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return false;
+  if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
   LONG status;
-  if (entry.hadValue) {
-    status = RegSetValueExA(key, entry.valueName.c_str(), 0, entry.valueType,
-                            reinterpret_cast<const BYTE*>(entry.valueData.data()),
-                            static_cast<DWORD>(entry.valueData.size()));
+  if (hadValue) {
+    status = RegSetValueExA(key, name.c_str(), 0, type,
+                            reinterpret_cast<const BYTE*>(data.data()),
+                            static_cast<DWORD>(data.size()));
   } else {
-    status = RegDeleteValueA(key, entry.valueName.c_str());
-  }
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS || (!entry.hadValue && status == ERROR_FILE_NOT_FOUND);
-}
-
-bool undoValue(const JournalEntry& entry) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(entry.root, entry.path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
-    return false;
-  LONG status;
-  if (entry.kind == UndoOverwrittenValue) {
-    status = RegSetValueExA(key, entry.valueName.c_str(), 0, entry.valueType,
-                            reinterpret_cast<const BYTE*>(entry.valueData.data()),
-                            static_cast<DWORD>(entry.valueData.size()));
-  } else {
-    status = RegDeleteValueA(key, entry.valueName.c_str());
+    status = RegDeleteValueA(key, name.c_str());
+    if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   }
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
@@ -83,7 +70,8 @@ bool undoEntry(const JournalEntry& entry) {
     case UndoReplacedFile:
       return undoReplacedFile(entry);
     case UndoSharedCount:
-      return undoSharedCount(entry);
+      return restoreValue(HKEY_LOCAL_MACHINE, kSharedDllsKey, entry.valueName, entry.hadValue,
+                          entry.valueType, entry.valueData);
     case UndoRegistration:
       callServerRegistration(entry.path, "DllUnregisterServer");
       return true;
@@ -91,7 +79,8 @@ bool undoEntry(const JournalEntry& entry) {
       return RegDeleteKeyA(entry.root, entry.path.c_str()) == ERROR_SUCCESS;
     case UndoCreatedValue:
     case UndoOverwrittenValue:
-      return undoValue(entry);
+      return restoreValue(entry.root, entry.path, entry.valueName,
+                          entry.kind == UndoOverwrittenValue, entry.valueType, entry.valueData);
   }
   return false;
 }

@@ -132,6 +132,13 @@ TEST_F(PayloadExpansionTest, ProblemsAreNamedByTheirLine) {
       {"two lines, one place", "Files:\na.txt\n*.txt\nmaps\\m.map\nrecursive *.map\n",
        {"s.txt:6: \"{target}\\a.txt\" is installed by line 5 already",
         "s.txt:8: \"{target}\\maps\\m.map\" is installed by line 7 already"}},
+      {"the uninstaller's place", "Files:\na.txt -> .\nfolder Uninstall.exe\n",
+       {"s.txt:6: \"{target}\\Uninstall.exe\" is where the setup writes its uninstaller"}},
+      {"the backup folder", "Files:\na.txt -> backup\nmaps\\m.map -> backups\nfolder BACKUP\nReplace:\na.txt\n",
+       {"s.txt:5: \"{target}\\backup\\a.txt\" lies in the backup folder (backup-folder = backup), which holds "
+        "the copies of replaced system files",
+        "s.txt:7: \"{target}\\BACKUP\" lies in the backup folder (backup-folder = backup), which holds the "
+        "copies of replaced system files"}},
       {"every problem", "Files:\nb.txt\na.txt\nc.txt\n",
        {"s.txt:5: \"b.txt\" is not in the payload folder", "s.txt:7: \"c.txt\" is not in the payload folder"}},
   };

@@ -5,6 +5,7 @@
 #include "mod_setup.h"
 
 #include "child_process.h"
+#include "install/install_access.h"
 #include "install/install_engine.h"
 #include "installed_copy.h"
 #include "machine_folders.h"
@@ -34,20 +35,6 @@ std::string testName() {
 
 std::string inQuotes(const std::string& path) { return child_process::quoted(path); }
 
-// The wizard's Welcome and Folder pages, Next on each; then it installs.
-void passWizardPages(DWORD processId) {
-  ui_driver::WindowQuery query;
-  query.caption = "Veltra Setup";
-  query.processId = processId;
-  for (int page : {IDC_WELCOME_TEXT, IDC_FOLDER_EDIT}) {
-    query.withControl = page;
-    HWND window = ui_driver::waitForWindow(query, 20000);
-    ASSERT_TRUE(window != nullptr) << "page with control " << page;
-    ui_driver::pressButton(window, IDOK);
-    ASSERT_TRUE(ui_driver::waitForNoWindow(query, 20000)) << "page with control " << page;
-  }
-}
-
 std::string readValueText(HKEY root, const std::string& key, const char* name) {
   HKEY handle;
   if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<no key>";
@@ -56,6 +43,51 @@ std::string readValueText(HKEY root, const std::string& key, const char* name) {
   LONG status = RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
   RegCloseKey(handle);
   return status == ERROR_SUCCESS ? std::string(data) : "<no value>";
+}
+
+// Runs the setup with its windows, reads the message box it ends with and
+// presses its OK: the box's text and the exit code.
+// The wizard's Welcome and Folder pages, Next on each, where they come (a
+// damaged setup says so before any page).
+void passWizardPages(DWORD processId) {
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = processId;
+  HWND first = ui_driver::waitForWindow(query, 20000);
+  if (!first || !GetDlgItem(first, IDC_WELCOME_TEXT)) return;
+  for (int page : {IDC_WELCOME_TEXT, IDC_FOLDER_EDIT}) {
+    query.withControl = page;
+    HWND window = ui_driver::waitForWindow(query, 20000);
+    if (!window) return;
+    ui_driver::pressButton(window, IDOK);
+    ui_driver::waitForNoWindow(query, 20000);
+  }
+}
+
+struct WindowedRun {
+  bool boxShown = false;
+  std::string message;
+  bool ended = false;
+  DWORD code = 0xdeadbeef;
+};
+
+WindowedRun runWindowed(const std::string& commandLine) {
+  WindowedRun run;
+  child_process::Child child;
+  if (!child_process::start(commandLine, child)) return run;
+  passWizardPages(child.id);
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = child.id;
+  query.withControl = IDOK;  // the message box: the pages with Next are gone
+  HWND box = ui_driver::waitForWindow(query, 20000);
+  if (box) {
+    run.boxShown = true;
+    run.message = ui_driver::staticTexts(box);
+    ui_driver::pressButton(box, IDOK);
+  }
+  run.ended = child_process::waitForExit(child, kRunTimeout, &run.code);
+  return run;
 }
 
 TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
@@ -122,45 +154,122 @@ TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
                                    "file " + mod.systemFile}));
 }
 
-// The package in memory through the program's own plan: a cancel before
-// each step in turn, after everything before it was done, undoes it all.
+// The sample mod's package in memory, through the program's own plan.
+struct PlannedMod {
+  std::string bytes;
+  setup::MemoryBytes memory;
+  setup::Package package;
+  setup_install::InstallPlan plan;
+
+  explicit PlannedMod(const ModSetup& mod) : bytes(mod.package()) {
+    memory.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
+    memory.size = static_cast<uint32_t>(bytes.size());
+    EXPECT_EQ(setup::PackageOk, setup::openPackage(setup::memoryPackageSource(&memory), &package));
+    setup::SetupScript script;
+    std::vector<std::string> errors;
+    EXPECT_EQ(setup::ScriptOk, setup::readSetupScript(package.scriptText, "script", &script, &errors))
+        << (errors.empty() ? "" : errors[0]);
+    setup::Folders folders;
+    setup_program::findMachineFolders(folders);
+    EXPECT_EQ(setup_program::TargetFound, setup_program::findTargetFolder(script.target, "", folders));
+    EXPECT_EQ(mod.target, folders.paths[setup::FolderTarget]);
+    std::string problem;
+    EXPECT_TRUE(setup_program::makeInstallPlan(script, package.entries, folders, plan, problem)) << problem;
+  }
+
+  int run(uint32_t cancelBefore, setup_install::InstallFailure& failure) {
+    struct CancelAt {
+      uint32_t step;
+      static bool keepGoing(void* context, uint32_t done, uint32_t) {
+        return done != static_cast<CancelAt*>(context)->step;
+      }
+    } cancel{cancelBefore};
+    return setup_install::runInstall(plan, setup_program::entrySourceOf(&package), "MZ",
+                                     setup_install::InstallProgress{&cancel, CancelAt::keepGoing},
+                                     failure);
+  }
+};
+
+// A cancel before each step in turn, after everything before it was done,
+// undoes it all.
 TEST(SetupRollback, CancelAtEachStepOfTheModLeavesTheMachineAsItWas) {
   ModSetup mod(testName());
-  std::string bytes = mod.package();
-  setup::MemoryBytes memory;
-  memory.bytes = reinterpret_cast<const unsigned char*>(bytes.data());
-  memory.size = static_cast<uint32_t>(bytes.size());
-  setup::Package package;
-  ASSERT_EQ(setup::PackageOk, setup::openPackage(setup::memoryPackageSource(&memory), &package));
-  setup::SetupScript script;
-  std::vector<std::string> errors;
-  ASSERT_EQ(setup::ScriptOk, setup::readSetupScript(package.scriptText, "script", &script, &errors))
-      << (errors.empty() ? "" : errors[0]);
-  setup::Folders folders;
-  setup_program::findMachineFolders(folders);
-  ASSERT_EQ(setup_program::TargetFound, setup_program::findTargetFolder(script.target, "", folders));
-  EXPECT_EQ(mod.target, folders.paths[setup::FolderTarget]);
-  setup_install::InstallPlan plan;
-  std::string problem;
-  ASSERT_TRUE(setup_program::makeInstallPlan(script, package.entries, folders, plan, problem)) << problem;
-
-  struct CancelAt {
-    uint32_t step;
-    static bool keepGoing(void* context, uint32_t done, uint32_t) {
-      return done != static_cast<CancelAt*>(context)->step;
-    }
-  };
+  PlannedMod planned(mod);
   const Snapshot before = take(mod.watched());
-  for (uint32_t k = 0; k <= plan.steps.size(); ++k) {
+  for (uint32_t k = 0; k <= planned.plan.steps.size(); ++k) {
     SCOPED_TRACE("cancelled before step " + std::to_string(k));
-    CancelAt cancel{k};
     setup_install::InstallFailure failure;
-    EXPECT_EQ(setup_install::InstallCancelled,
-              setup_install::runInstall(plan, setup_program::entrySourceOf(&package), "MZ",
-                                        setup_install::InstallProgress{&cancel, CancelAt::keepGoing},
-                                        failure));
+    EXPECT_EQ(setup_install::InstallCancelled, planned.run(k, failure));
     EXPECT_EQ(0, failure.undoFailures);
     EXPECT_EQ("", differences(before, take(mod.watched())));
+  }
+}
+
+// The k-th write, key creation or value write fails, for every k: the
+// failure comes in the middle of a step, with a file half written or a key
+// path half made.
+int callsLeft = -1;  // the call that fails when this reaches 0; -1: none
+int callsMade = 0;
+bool failThisCall() {
+  ++callsMade;
+  return callsLeft >= 0 && callsLeft-- == 0;
+}
+BOOL WINAPI countedWrite(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED o) {
+  if (failThisCall()) {
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
+  return WriteFile(file, bytes, count, written, o);
+}
+LONG WINAPI countedCreateKey(HKEY parent, LPCSTR name, DWORD reserved, LPSTR className,
+                             DWORD options, REGSAM mask, LPSECURITY_ATTRIBUTES security,
+                             PHKEY result, LPDWORD disposition) {
+  // Not "access denied", which sends the Uninstall entry to HKCU instead.
+  if (failThisCall()) return ERROR_CANTWRITE;
+  return RegCreateKeyExA(parent, name, reserved, className, options, mask, security, result,
+                         disposition);
+}
+LONG WINAPI countedSetValue(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                            DWORD size) {
+  if (failThisCall()) return ERROR_ACCESS_DENIED;
+  return RegSetValueExA(key, name, reserved, type, data, size);
+}
+
+TEST(SetupRollback, FailureAtEachCallOfTheModLeavesTheMachineAsItWas) {
+  struct Case {
+    const char* name;
+    void (*install)();
+  };
+  const Case cases[] = {
+      {"write", [] { setup_install::installAccess.writeFile = countedWrite; }},
+      {"key creation", [] { setup_install::installAccess.createKey = countedCreateKey; }},
+      {"value write", [] { setup_install::installAccess.setValue = countedSetValue; }},
+  };
+  for (const Case& c : cases) {
+    const setup_install::InstallAccess saved = setup_install::installAccess;
+    c.install();
+    // A run without a failure counts the calls; then each one fails in turn.
+    callsLeft = -1;
+    callsMade = 0;
+    setup_install::InstallFailure failure;
+    {
+      ModSetup counted(testName());
+      PlannedMod planned(counted);
+      ASSERT_EQ(setup_install::InstallOk, planned.run(UINT32_MAX, failure)) << c.name;
+    }
+    const int calls = callsMade;
+    EXPECT_GT(calls, 0) << c.name;
+    ModSetup mod(testName());
+    PlannedMod planned(mod);
+    const Snapshot before = take(mod.watched());
+    for (int k = 0; k < calls; ++k) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(k) + " of " + std::to_string(calls));
+      callsLeft = k;
+      EXPECT_EQ(setup_install::InstallFailed, planned.run(UINT32_MAX, failure));
+      EXPECT_EQ(0, failure.undoFailures);
+      EXPECT_EQ("", differences(before, take(mod.watched())));
+    }
+    setup_install::installAccess = saved;
   }
 }
 
@@ -187,23 +296,13 @@ TEST(SetupRollback, FileThatCannotBeWrittenUndoesEverything) {
       holder = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
       ASSERT_NE(INVALID_HANDLE_VALUE, holder);
     }
-    child_process::Child setupRun;
-    ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-    passWizardPages(setupRun.id);
-    ui_driver::WindowQuery query;
-    query.caption = "Veltra Setup";
-    query.processId = setupRun.id;
-    query.withControl = IDOK;
-    HWND box = ui_driver::waitForWindow(query, 20000);
-    ASSERT_TRUE(box != nullptr);
-    std::string message = ui_driver::staticTexts(box);
-    EXPECT_NE(std::string::npos, message.find("the file " + file)) << message;
-    EXPECT_NE(std::string::npos, message.find("has been undone")) << message;
-    ui_driver::pressButton(box, IDOK);
-    DWORD code = 0xdeadbeef;
-    ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
+    WindowedRun run = runWindowed(inQuotes(mod.setupPath));
+    EXPECT_TRUE(run.boxShown);
+    EXPECT_NE(std::string::npos, run.message.find("the file " + file)) << run.message;
+    EXPECT_NE(std::string::npos, run.message.find("has been undone")) << run.message;
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
-    EXPECT_EQ(1u, code);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(1u, run.code);
     EXPECT_EQ("", differences(before, take(mod.watched())));
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
@@ -236,19 +335,11 @@ TEST(SetupDamage, WindowedRunSaysTheSetupIsDamaged) {
   std::string damaged = mod.setupBytes();
   damaged[damaged.size() - 40] ^= 1;
   ASSERT_TRUE(mod.writeSetup(damaged));
-  child_process::Child setupRun;
-  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-  ui_driver::WindowQuery query;
-  query.caption = "Veltra Setup";
-  query.processId = setupRun.id;
-  query.withControl = IDOK;
-  HWND box = ui_driver::waitForWindow(query, 20000);
-  ASSERT_TRUE(box != nullptr);
-  EXPECT_NE(std::string::npos, ui_driver::staticTexts(box).find("This setup is damaged"));
-  ui_driver::pressButton(box, IDOK);
-  DWORD code = 0xdeadbeef;
-  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
-  EXPECT_EQ(2u, code);
+  WindowedRun run = runWindowed(inQuotes(mod.setupPath));
+  EXPECT_TRUE(run.boxShown);
+  EXPECT_NE(std::string::npos, run.message.find("This setup is damaged")) << run.message;
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(2u, run.code);
 }
 
 TEST(SetupCommandLine, BadArgumentsEndWithTwoAndTouchNothing) {

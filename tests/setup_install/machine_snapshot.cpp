@@ -82,6 +82,22 @@ void takeValues(HKEY key, const std::string& where, Snapshot& snapshot,
   }
 }
 
+// The names of the key's direct subkeys.
+std::vector<std::string> subkeysOf(HKEY root, const std::string& path) {
+  std::vector<std::string> names;
+  HKEY key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    names.push_back(name);
+  }
+  RegCloseKey(key);
+  return names;
+}
+
 std::string rootName(HKEY root) {
   if (root == HKEY_CLASSES_ROOT) return "HKCR\\";
   if (root == HKEY_CURRENT_USER) return "HKCU\\";
@@ -94,15 +110,8 @@ void takeKey(HKEY root, const std::string& path, Snapshot& snapshot) {
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   snapshot["key " + rootName(root) + path] = "";
   takeValues(key, rootName(root) + path, snapshot, nullptr);
-  std::vector<std::string> subkeys;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    subkeys.push_back(name);
-  }
   RegCloseKey(key);
+  std::vector<std::string> subkeys = subkeysOf(root, path);
   for (const std::string& name : subkeys) takeKey(root, path + "\\" + name, snapshot);
 }
 
@@ -163,15 +172,8 @@ bool deleteKeyTree(HKEY root, const std::string& path) {
   LONG status = RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key);
   if (status == ERROR_FILE_NOT_FOUND) return true;
   if (status != ERROR_SUCCESS) return false;
-  std::vector<std::string> subkeys;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD length = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    subkeys.push_back(name);
-  }
   RegCloseKey(key);
+  std::vector<std::string> subkeys = subkeysOf(root, path);
   for (const std::string& name : subkeys) deleteKeyTree(root, path + "\\" + name);
   return RegDeleteKeyA(root, path.c_str()) == ERROR_SUCCESS;
 }

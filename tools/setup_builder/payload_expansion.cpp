@@ -160,6 +160,24 @@ void reportDuplicates(Expansion& expansion) {
   }
 }
 
+// Places below the target that the setup fills itself: its uninstaller,
+// and, when it replaces system files, the backup folder with their copies.
+void reportReservedPlaces(Expansion& expansion, const setup::SetupScript& script) {
+  static const char kUninstallerName[] = "UNINSTALL.EXE";
+  const std::string backups = upperText(script.backupFolder) + "\\";
+  for (const PlannedEntry& planned : *expansion.entries) {
+    const PackageEntry& entry = planned.entry;
+    if (entry.root != setup::FolderTarget) continue;
+    const std::string path = upperText(entry.path);
+    if (path == kUninstallerName)
+      report(expansion, planned.line, "\"{target}\\" + entry.path + "\" is where the setup writes its uninstaller");
+    if (!script.systemFiles.empty() && (path + "\\").compare(0, backups.size(), backups) == 0)
+      report(expansion, planned.line,
+             "\"{target}\\" + entry.path + "\" lies in the backup folder (backup-folder = " + script.backupFolder +
+                 "), which holds the copies of replaced system files");
+  }
+}
+
 }  // namespace
 
 bool matchesPattern(const std::string& name, const std::string& pattern) {
@@ -201,6 +219,7 @@ bool expandPayload(const setup::SetupScript& script, const std::string& scriptFi
   for (const setup::SystemFileRule& rule : script.systemFiles)
     expandOneFile(expansion, rule.line, setup::EntrySystemFile, rule.source, rule.destination, 0);
   reportDuplicates(expansion);
+  reportReservedPlaces(expansion, script);
   return errors->empty();
 }
 

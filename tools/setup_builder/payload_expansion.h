@@ -28,7 +28,8 @@ bool matchesPattern(const std::string& name, const std::string& pattern);
 // by path. Every problem is one "SCRIPTFILE:LINE: message" in `errors`: a
 // line that names a missing file or matches nothing, a folder named as a
 // file, a name the setup could not install, two lines that put a file in
-// the same place. Returns true when there is none.
+// the same place, a file where the setup puts its uninstaller or (with
+// Replace lines) in the backup folder. Returns true when there is none.
 bool expandPayload(const setup::SetupScript& script, const std::string& scriptFile,
                    const std::string& payloadFolder, std::vector<PlannedEntry>* entries,
                    std::vector<std::string>* errors);
