@@ -59,9 +59,11 @@ void countEntries(const SetupRun& run, WizardState& state) {
     if (entry.kind == setup::EntryShared) ++summary.sharedFiles;
     if (entry.kind == setup::EntrySystemFile) {
       ++summary.systemFiles;
-      // Its old copy goes to the backup folder, perhaps with a number.
+      // Its old copy goes to the backup folder, its name perhaps after a
+      // number ("2-") where two share it.
+      const size_t kNumberRoom = 8;
       size_t name = entry.path.size() - (entry.path.find_last_of('\\') + 1);
-      longest = std::max(longest, run.script->backupFolder.size() + 1 + 8 + name);
+      longest = std::max(longest, run.script->backupFolder.size() + 1 + kNumberRoom + name);
     }
     if (entry.root == setup::FolderTarget) longest = std::max(longest, entry.path.size());
     if (entry.kind != setup::EntryFile) continue;
