@@ -11,22 +11,22 @@
 namespace setup_wizard {
 
 struct FolderFacts {
-  std::string folder;            // as typed, trailing backslashes allowed
-  std::string gameFolder;        // full path: the mod's folder must lie directly
-                                 // inside it; empty when the script demands nothing
+  std::string folder;      // as typed, trailing backslashes allowed
+  std::string gameFolder;  // full path: the mod's folder must lie directly
+                           // inside it; empty when the script demands nothing
   uint64_t neededBytes = 0;
-  bool freeKnown = false;        // false: the free space could not be found
+  bool freeKnown = false;  // false: the free space could not be found
   uint64_t freeBytes = 0;
-  size_t longestPathBelow = 0;   // of the paths the setup writes below the folder
+  size_t longestPathBelow = 0;  // of the paths the setup writes below the folder
 };
 
 enum FolderVerdict {
   FolderOk = 1,
-  FolderNotFullPath = -1,   // no drive and backslash or share; a drive's root; a
-                            // name the system refuses; a "." or ".." part
-  FolderTooLong = -2,       // a file below it would pass the system's path limit
-  FolderOutsideGame = -3,   // not directly inside the game's folder
-  FolderNoRoom = -4,        // the drive has less free space than the mod needs
+  FolderNotFullPath = -1,  // no drive and backslash or share; a drive's root; a
+                           // name the system refuses; a "." or ".." part
+  FolderTooLong = -2,      // a file below it would pass the system's path limit
+  FolderOutsideGame = -3,  // not directly inside the game's folder
+  FolderNoRoom = -4,       // the drive has less free space than the mod needs
 };
 
 // The folder as the setup uses it: trailing backslashes dropped.

@@ -17,9 +17,7 @@ struct Page {
   HFONT titleFont;
 };
 
-Page* pageOf(HWND window) {
-  return reinterpret_cast<Page*>(GetWindowLongPtrA(window, DWLP_USER));
-}
+Page* pageOf(HWND window) { return reinterpret_cast<Page*>(GetWindowLongPtrA(window, DWLP_USER)); }
 
 void startPage(HWND window, LPARAM page) {
   SetWindowLongPtrA(window, DWLP_USER, page);
@@ -54,7 +52,8 @@ INT_PTR CALLBACK welcomeProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_INITDIALOG:
       startPage(window, lParam);
-      SetDlgItemTextA(window, IDC_WELCOME_TEXT, welcomeText(pageOf(window)->state->summary).c_str());
+      SetDlgItemTextA(window, IDC_WELCOME_TEXT,
+                      welcomeText(pageOf(window)->state->summary).c_str());
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
@@ -86,7 +85,8 @@ std::string nearestExistingFolder(const std::string& folder) {
 }
 
 void showFolderFacts(HWND window) {
-  const FolderFacts facts = folderFactsOf(*pageOf(window)->state, controlText(window, IDC_FOLDER_EDIT));
+  const FolderFacts facts =
+      folderFactsOf(*pageOf(window)->state, controlText(window, IDC_FOLDER_EDIT));
   SetDlgItemTextA(window, IDC_FOLDER_FREE, freeSpaceText(facts).c_str());
 }
 
@@ -208,19 +208,21 @@ int showPage(HINSTANCE instance, int templateId, DLGPROC procedure, WizardState&
                                    reinterpret_cast<LPARAM>(&page));
   if (page.titleFont) DeleteObject(page.titleFont);
   return result == PageNext || result == PageBack || result == PageCancel ? static_cast<int>(result)
-                                                                           : -1;
+                                                                          : -1;
 }
 
 }  // namespace
 
 HFONT lookOfPage(HWND page) {
-  HFONT normal = reinterpret_cast<HFONT>(SendDlgItemMessageA(page, IDC_WIZARD_TITLE, WM_GETFONT, 0, 0));
+  HFONT normal =
+      reinterpret_cast<HFONT>(SendDlgItemMessageA(page, IDC_WIZARD_TITLE, WM_GETFONT, 0, 0));
   LOGFONTA description;
   ZeroMemory(&description, sizeof description);
   if (!normal || !GetObjectA(normal, sizeof description, &description)) return nullptr;
   description.lfWeight = FW_BOLD;
   HFONT bold = CreateFontIndirectA(&description);
-  if (bold) SendDlgItemMessageA(page, IDC_WIZARD_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+  if (bold)
+    SendDlgItemMessageA(page, IDC_WIZARD_TITLE, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
   return bold;
 }
 

@@ -17,15 +17,15 @@ namespace setup_wizard {
 // What the pages show, and what the player chose on them.
 struct WizardState {
   InstallSummary summary;
-  std::string folder;          // the mod's folder; the folder page changes it
-  std::string gameFolder;      // where the mod's folder must lie; empty: anywhere
+  std::string folder;      // the mod's folder; the folder page changes it
+  std::string gameFolder;  // where the mod's folder must lie; empty: anywhere
   uint64_t neededBytes = 0;
   size_t longestPathBelow = 0;  // of the paths written below the mod's folder
   bool startLauncher = false;   // the finish page's choice
 };
 
 enum PageResult {
-  PageNext = 1,    // Next, or Finish
+  PageNext = 1,  // Next, or Finish
   PageBack = 2,
   PageCancel = 3,  // Cancel, Esc or the close box, confirmed where asked
 };

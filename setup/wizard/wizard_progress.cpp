@@ -76,7 +76,8 @@ int countBytes(void* context, const void* bytes, uint32_t count) {
   return result;
 }
 
-int extractCounted(void* context, uint32_t entry, setup_install::EntrySink sink, void* sinkContext) {
+int extractCounted(void* context, uint32_t entry, setup_install::EntrySink sink,
+                   void* sinkContext) {
   ProgressPage& page = *static_cast<ProgressPage*>(context);
   page.currentFile = entry < page.pathOfEntry.size() ? page.pathOfEntry[entry] : std::string();
   page.innerSink = sink;

@@ -23,14 +23,14 @@ int progressPosition(uint64_t done, uint64_t total);
 struct ProgressPage {
   HWND window = nullptr;
   HFONT titleFont = nullptr;
-  bool cancelled = false;        // the player confirmed Cancel
+  bool cancelled = false;  // the player confirmed Cancel
   DWORD lastDrawn = 0;
   uint64_t bytesDone = 0;
   uint64_t bytesTotal = 0;
   std::string currentFile;
   std::vector<std::string> pathOfEntry;  // where each package entry is written
   std::vector<uint32_t> sizeOfEntry;
-  std::vector<bool> entryCounted;        // its bytes are in bytesDone
+  std::vector<bool> entryCounted;  // its bytes are in bytesDone
   setup_install::EntrySource inner = {nullptr, nullptr};
   // During one extraction: the engine's sink, wrapped.
   setup_install::EntrySink innerSink = nullptr;

@@ -40,7 +40,8 @@ std::string systemMessage(DWORD error) {
 // is not found.
 std::string gameFolderOf(const setup::SetupScript& script, const setup::Folders& folders) {
   const setup::TargetRule& rule = script.target;
-  if (!rule.fromRegistry || rule.subfolder.empty() || rule.subfolder.find('\\') != std::string::npos)
+  if (!rule.fromRegistry || rule.subfolder.empty() ||
+      rule.subfolder.find('\\') != std::string::npos)
     return std::string();
   setup::TargetRule registryOnly = rule;
   registryOnly.fixedPath.clear();
@@ -145,7 +146,8 @@ int runWizard(HINSTANCE instance, SetupRun& run) {
   run.folders.paths[setup::FolderTarget] = state.folder;
   setup_install::InstallPlan plan;
   std::string problem;
-  if (!setup_program::makeInstallPlan(*run.script, run.package->entries, run.folders, plan, problem)) {
+  if (!setup_program::makeInstallPlan(*run.script, run.package->entries, run.folders, plan,
+                                      problem)) {
     tell(nullptr, setup_program::damagedText(), MB_ICONERROR);
     return setup_program::ExitBadRequest;
   }

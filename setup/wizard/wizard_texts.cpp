@@ -45,8 +45,7 @@ std::string sizeText(uint64_t bytes) {
 }
 
 std::string welcomeText(const InstallSummary& summary) {
-  std::string text = "This setup installs " + summary.productName + " " +
-                     summary.productVersion;
+  std::string text = "This setup installs " + summary.productName + " " + summary.productVersion;
   if (!summary.publisher.empty()) text += " by " + summary.publisher;
   return text + " on this computer:\r\n\r\n" + contentLines(summary);
 }
@@ -54,8 +53,9 @@ std::string welcomeText(const InstallSummary& summary) {
 std::string finishText(const InstallSummary& summary, const std::string& folder) {
   std::string text = summary.productName + " " + summary.productVersion +
                      " has been installed into " + folder + ":\r\n\r\n" + contentLines(summary);
-  text += "\r\nTo remove it, use uninstall.exe in that folder or the list of installed "
-          "programs.";
+  text +=
+      "\r\nTo remove it, use uninstall.exe in that folder or the list of installed "
+      "programs.";
   return text;
 }
 
@@ -78,12 +78,15 @@ std::string folderRefusalText(int verdict, const FolderFacts& facts) {
   const std::string folder = cleanFolder(facts.folder);
   switch (verdict) {
     case FolderNotFullPath:
-      if (folder.empty()) return "Type the folder to install the mod into, or press Browse to pick one.";
-      return "\"" + facts.folder + "\" is not a folder the mod can be installed into. "
+      if (folder.empty())
+        return "Type the folder to install the mod into, or press Browse to pick one.";
+      return "\"" + facts.folder +
+             "\" is not a folder the mod can be installed into. "
              "Type a full path such as C:\\Games\\Mod, with a drive and a folder of its own, "
              "without . or .. and without the characters < > : \" / | ? *.";
     case FolderTooLong:
-      return "The path " + folder + " is too long: the files of the mod would not fit the "
+      return "The path " + folder +
+             " is too long: the files of the mod would not fit the "
              "system's limit of 259 characters. Choose a shorter one.";
     case FolderOutsideGame:
       return folder + " does not lie directly inside the game's folder, " +
@@ -106,7 +109,8 @@ std::string cancelQuestionText() {
 }
 
 std::string inUseText(const std::string& path) {
-  return "The file " + path + " is in use by another program, so the setup cannot replace "
+  return "The file " + path +
+         " is in use by another program, so the setup cannot replace "
          "it.\r\n\r\nClose that program and press Retry, or press Cancel to stop the setup and "
          "undo everything it has done.";
 }

@@ -21,7 +21,7 @@ struct InstallSummary {
   std::string productName;
   std::string productVersion;
   std::string publisher;
-  uint32_t files = 0;         // into the mod's folder
+  uint32_t files = 0;  // into the mod's folder
   uint64_t fileBytes = 0;
   uint32_t sharedFiles = 0;
   uint32_t systemFiles = 0;   // replaced
@@ -43,8 +43,8 @@ std::string freeSpaceText(const FolderFacts& facts);
 std::string folderRefusalText(int verdict, const FolderFacts& facts);
 
 // The questions.
-std::string quitQuestionText();      // before anything was installed
-std::string cancelQuestionText();    // while installing
+std::string quitQuestionText();    // before anything was installed
+std::string cancelQuestionText();  // while installing
 std::string inUseText(const std::string& path);
 std::string launcherFailedText(const std::string& path);
 std::string browseTitleText();  // above the folder picker's tree

@@ -1,8 +1,9 @@
 // The folder page's check, the picker's folder and the size texts.
 #include "wizard/folder_check.h"
-#include "wizard/wizard_texts.h"
 
 #include <gtest/gtest.h>
+
+#include "wizard/wizard_texts.h"
 
 namespace {
 
@@ -111,16 +112,11 @@ TEST(FolderCheck, RefusalsNameWhatIsWrong) {
 
 TEST(SizeText, WholeBytesThenOneDecimalOfTheUnitThatFits) {
   const std::pair<uint64_t, const char*> cases[] = {
-      {0, "0 bytes"},
-      {1, "1 byte"},
-      {1023, "1023 bytes"},
-      {1024, "1.0 KB"},
-      {1536, "1.5 KB"},
-      {1024 * 1024 - 1, "1.0 MB"},  // not "1024.0 KB"
-      {10ull << 20, "10.0 MB"},
-      {(3ull << 30) + (1ull << 29), "3.5 GB"},
-      {5ull << 40, "5.0 TB"},
-      {5000ull << 40, "5000.0 TB"},
+      {0, "0 bytes"},           {1, "1 byte"},
+      {1023, "1023 bytes"},     {1024, "1.0 KB"},
+      {1536, "1.5 KB"},         {1024 * 1024 - 1, "1.0 MB"},  // not "1024.0 KB"
+      {10ull << 20, "10.0 MB"}, {(3ull << 30) + (1ull << 29), "3.5 GB"},
+      {5ull << 40, "5.0 TB"},   {5000ull << 40, "5000.0 TB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);

@@ -61,8 +61,8 @@ HWND waitForMessageBox(DWORD processId, DWORD timeoutMs) {
 
 bool waitUntilGone(HWND window, DWORD timeoutMs) {
   return poll(timeoutMs, [window]() -> HWND {
-    return IsWindow(window) && IsWindowVisible(window) ? nullptr : window;
-  }) != nullptr;
+           return IsWindow(window) && IsWindowVisible(window) ? nullptr : window;
+         }) != nullptr;
 }
 
 std::string controlText(HWND window, int id) {

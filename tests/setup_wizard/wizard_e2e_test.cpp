@@ -2,24 +2,23 @@
 // all four pages it installs exactly what a silent run installs; Cancel on
 // the progress page undoes everything; a replaced system file in use can be
 // tried again or given up.
-#include "mod_setup.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include "child_process.h"
 #include "installed_copy.h"
+#include "mod_setup.h"
 #include "page_driver.h"
 #include "setup_script.h"
 #include "ui_driver.h"
 #include "wizard/wizard_ids.h"
 
-#include <windows.h>
-#include <commctrl.h>
-#include <gtest/gtest.h>
-
 namespace {
 
-using machine_snapshot::Snapshot;
 using machine_snapshot::differences;
 using machine_snapshot::differencesExcept;
+using machine_snapshot::Snapshot;
 using machine_snapshot::take;
 using page_driver::waitForMessageBox;
 using page_driver::waitForPage;
@@ -85,7 +84,8 @@ DWORD installThroughPages(const ModSetup& mod, std::string* finishText) {
 void pinTimes(const ModSetup& mod) {
   FILETIME time = {0x12345678, 0x01D80000};
   for (const std::string& path : {mod.game + "\\game.exe", mod.sharedCounted, mod.systemFile}) {
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, file) << path << ", error " << GetLastError();
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time)) << path;
     CloseHandle(file);
@@ -111,7 +111,8 @@ TEST(WizardInstall, ThroughAllPagesInstallsWhatTheSilentRunInstalls) {
 
   std::string finishText;
   EXPECT_EQ(0u, installThroughPages(mod, &finishText));
-  EXPECT_NE(std::string::npos, finishText.find(mod.product + " 2.5 has been installed into " + mod.target))
+  EXPECT_NE(std::string::npos,
+            finishText.find(mod.product + " 2.5 has been installed into " + mod.target))
       << finishText;
   // The uninstaller differs only in its random masks: its record is the same.
   EXPECT_EQ("", differencesExcept(silent, take(mod.watched()), {"file " + mod.uninstaller}));
@@ -120,8 +121,9 @@ TEST(WizardInstall, ThroughAllPagesInstallsWhatTheSilentRunInstalls) {
   // The entry in the list of installed programs removes it again.
   char quiet[1024] = {};
   DWORD size = sizeof quiet - 1;
-  ASSERT_EQ(ERROR_SUCCESS, RegGetValueA(HKEY_LOCAL_MACHINE, mod.uninstallEntry.c_str(),
-                                        "QuietUninstallString", RRF_RT_REG_SZ, nullptr, quiet, &size));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegGetValueA(HKEY_LOCAL_MACHINE, mod.uninstallEntry.c_str(), "QuietUninstallString",
+                         RRF_RT_REG_SZ, nullptr, quiet, &size));
   unsigned long uninstallCode = 0;
   ASSERT_TRUE(runToEnd(quiet, kRunTimeout, uninstallCode));
   EXPECT_EQ(1ul, uninstallCode);
@@ -149,7 +151,8 @@ TEST(WizardInstall, CancelOnTheProgressPageUndoesEverything) {
   // Once the bar has moved, Esc.
   HWND bar = GetDlgItem(progress, IDC_PROGRESS_BAR);
   const DWORD start = GetTickCount();
-  while (SendMessageA(bar, PBM_GETPOS, 0, 0) == 0 && GetTickCount() - start < kRunTimeout) Sleep(10);
+  while (SendMessageA(bar, PBM_GETPOS, 0, 0) == 0 && GetTickCount() - start < kRunTimeout)
+    Sleep(10);
   ASSERT_TRUE(ui_driver::pressKey(progress, ui_driver::KeyEscape));
   HWND question = waitForPopup(progress);
   ASSERT_TRUE(question != nullptr);
@@ -165,8 +168,9 @@ TEST(WizardInstall, CancelOnTheProgressPageUndoesEverything) {
 
   HWND told = waitForMessageBox(run.id, kRunTimeout);
   ASSERT_TRUE(told != nullptr);
-  EXPECT_NE(std::string::npos, ui_driver::staticTexts(told).find(
-                                   "The setup was cancelled. Everything the setup had changed has been undone."))
+  EXPECT_NE(std::string::npos,
+            ui_driver::staticTexts(told).find(
+                "The setup was cancelled. Everything the setup had changed has been undone."))
       << ui_driver::staticTexts(told);
   ui_driver::pressButton(told, IDOK);
   DWORD code = 0xdeadbeef;
@@ -184,9 +188,9 @@ TEST(WizardInstall, FinishStartsTheLauncherWhenTicked) {
   launcher.entry.root = setup::FolderTarget;
   launcher.entry.path = "launcher.exe";
   ASSERT_EQ(record_tool::FileOk,
-            record_tool::readFileBytes(installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) +
-                                           "\\fake_pre_uninstall.exe",
-                                       launcher.bytes));
+            record_tool::readFileBytes(
+                installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\fake_pre_uninstall.exe",
+                launcher.bytes));
   mod.entries.push_back(launcher);
   ASSERT_TRUE(mod.writeSetup());
 
@@ -227,8 +231,9 @@ TEST(WizardInstall, SystemFileInUseIsTriedAgainOrGivenUp) {
     ASSERT_TRUE(progress != nullptr);
     HWND question = waitForPopup(progress, kRunTimeout);
     ASSERT_TRUE(question != nullptr);
-    EXPECT_NE(std::string::npos, ui_driver::staticTexts(question).find(
-                                     "The file " + mod.systemFile + " is in use by another program"))
+    EXPECT_NE(std::string::npos,
+              ui_driver::staticTexts(question).find("The file " + mod.systemFile +
+                                                    " is in use by another program"))
         << ui_driver::staticTexts(question);
     CloseHandle(held);
     ASSERT_TRUE(ui_driver::pressButton(question, retry ? IDRETRY : IDCANCEL));

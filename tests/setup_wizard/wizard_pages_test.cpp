@@ -4,15 +4,15 @@
 // room through the free-space table.
 #include "wizard/wizard_pages.h"
 
+#include <windows.h>
+#include <shlobj.h>
+#include <gtest/gtest.h>
+
 #include "installed_uninstaller.h"
 #include "page_driver.h"
 #include "ui_driver.h"
 #include "wizard/wizard_ids.h"
 #include "wizard/wizard_system.h"
-
-#include <windows.h>
-#include <shlobj.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +29,8 @@ class PageRun {
     thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
   }
   ~PageRun() {
-    if (WaitForSingleObject(thread_, 10000) != WAIT_OBJECT_0) ADD_FAILURE() << "the page did not end";
+    if (WaitForSingleObject(thread_, 10000) != WAIT_OBJECT_0)
+      ADD_FAILURE() << "the page did not end";
     CloseHandle(thread_);
   }
   PageRun(const PageRun&) = delete;
@@ -80,7 +81,8 @@ TEST(WizardWelcome, NamesTheModAndCancelAsksBeforeLeaving) {
   PageRun run(showWelcomePage, state);
   HWND page = pageWith(IDC_WELCOME_TEXT);
   ASSERT_TRUE(page != nullptr);
-  EXPECT_NE(std::string::npos, page_driver::controlText(page, IDC_WELCOME_TEXT).find("Page Test Mod 3.1"));
+  EXPECT_NE(std::string::npos,
+            page_driver::controlText(page, IDC_WELCOME_TEXT).find("Page Test Mod 3.1"));
 
   // Esc asks; No stays.
   ASSERT_TRUE(ui_driver::pressKey(page, ui_driver::KeyEscape));
@@ -101,7 +103,8 @@ TEST(WizardWelcome, EnterAndAltNGoOn) {
     PageRun run(showWelcomePage, state);
     HWND page = pageWith(IDC_WELCOME_TEXT);
     ASSERT_TRUE(page != nullptr);
-    ASSERT_TRUE(alt ? ui_driver::pressAltLetter(page, 'n') : ui_driver::pressKey(page, ui_driver::KeyEnter));
+    ASSERT_TRUE(alt ? ui_driver::pressAltLetter(page, 'n')
+                    : ui_driver::pressKey(page, ui_driver::KeyEnter));
     EXPECT_EQ(PageNext, run.result());
   }
 }
@@ -168,7 +171,8 @@ TEST(WizardFolder, ShowsTheSpaceAndTakesASoundFolder) {
   EXPECT_EQ("C:\\Games\\Vormag\\PageMod", page_driver::controlText(page, IDC_FOLDER_EDIT));
   EXPECT_EQ("4.9 KB", page_driver::controlText(page, IDC_FOLDER_NEEDED));
   EXPECT_EQ("4.9 KB on C:", page_driver::controlText(page, IDC_FOLDER_FREE));
-  EXPECT_NE(std::string::npos, page_driver::controlText(page, IDC_FOLDER_HINT).find("C:\\Games\\Vormag."));
+  EXPECT_NE(std::string::npos,
+            page_driver::controlText(page, IDC_FOLDER_HINT).find("C:\\Games\\Vormag."));
   // Another letter case and a trailing backslash are the same folder.
   typeFolder(page, "c:\\games\\vormag\\Other Mod\\");
   ASSERT_TRUE(ui_driver::pressButton(page, IDOK));
@@ -230,8 +234,8 @@ TEST(WizardFinish, StartTheModNowOnlyWithALauncherAndOnlyByFinish) {
     PageRun run(showFinishPage, state);
     HWND page = pageWith(IDC_FINISH_TEXT);
     ASSERT_TRUE(page != nullptr);
-    EXPECT_NE(std::string::npos,
-              page_driver::controlText(page, IDC_FINISH_TEXT).find("installed into C:\\Games\\Vormag\\PageMod"));
+    EXPECT_NE(std::string::npos, page_driver::controlText(page, IDC_FINISH_TEXT)
+                                     .find("installed into C:\\Games\\Vormag\\PageMod"));
     const ui_driver::Control start = ui_driver::controlById(page, IDC_FINISH_START);
     EXPECT_EQ(c.hasLauncher, start.visible);
     if (c.untick) ui_driver::pressButton(page, IDC_FINISH_START);

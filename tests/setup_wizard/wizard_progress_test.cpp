@@ -15,8 +15,8 @@ TEST(WizardProgress, BarPositionOverBytes) {
     int position;
   };
   const Case cases[] = {
-      {0, 0, 0}, {0, 100, 0}, {1, 1000, 1}, {50, 100, 500}, {99, 100, 990},
-      {100, 100, 1000}, {150, 100, 1000}, {big / 2, big, 500},
+      {0, 0, 0},      {0, 100, 0},      {1, 1000, 1},     {50, 100, 500},
+      {99, 100, 990}, {100, 100, 1000}, {150, 100, 1000}, {big / 2, big, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
@@ -29,7 +29,8 @@ struct FakeSource {
   std::vector<std::string> entries = {"abcdefgh", "0123"};
   std::vector<uint32_t> asked;
 
-  static int extract(void* context, uint32_t entry, setup_install::EntrySink sink, void* sinkContext) {
+  static int extract(void* context, uint32_t entry, setup_install::EntrySink sink,
+                     void* sinkContext) {
     FakeSource* source = static_cast<FakeSource*>(context);
     source->asked.push_back(entry);
     const std::string& bytes = source->entries[entry];

@@ -2,12 +2,12 @@
 // the folder, and where the script demands the mod's folder to lie.
 #include "wizard/wizard_run.h"
 
+#include <windows.h>
+#include <gtest/gtest.h>
+
 #include "machine_folders.h"
 #include "machine_snapshot.h"
 #include "setup_script.h"
-
-#include <windows.h>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,10 +22,13 @@ struct GameKey {
     EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kGameKey, 0, nullptr, 0,
                                              KEY_SET_VALUE, nullptr, &key, nullptr));
     const char path[] = "C:\\Games\\Vormag";
-    RegSetValueExA(key, "Install Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path);
+    RegSetValueExA(key, "Install Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
+                   sizeof path);
     RegCloseKey(key);
   }
-  ~GameKey() { EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, "Software\\WizardRunTest")); }
+  ~GameKey() {
+    EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, "Software\\WizardRunTest"));
+  }
 };
 
 setup::PackageEntry entryOf(int kind, int root, const std::string& path, uint32_t size) {
@@ -48,9 +51,10 @@ TEST(WizardPreparation, SummarySpaceAndTheGamesFolder) {
     bool hasLauncher;
   };
   const Case cases[] = {
-      {"game found, one-part subfolder", "Install Path", "Veltra", "launcher.exe", "C:\\Games\\Vormag",
+      {"game found, one-part subfolder", "Install Path", "Veltra", "launcher.exe",
+       "C:\\Games\\Vormag", true},
+      {"launcher's name in capitals", "Install Path", "Veltra", "LAUNCHER.EXE", "C:\\Games\\Vormag",
        true},
-      {"launcher's name in capitals", "Install Path", "Veltra", "LAUNCHER.EXE", "C:\\Games\\Vormag", true},
       {"launcher below the mod's folder", "Install Path", "Veltra", "bin\\launcher.exe",
        "C:\\Games\\Vormag", false},
       {"two-part subfolder", "Install Path", "Mods\\Veltra", "launcher.exe", "", true},
@@ -96,7 +100,8 @@ TEST(WizardPreparation, NoFolderFoundLeavesTheFolderPageEmpty) {
   setup::SetupScript script;
   setup::Package package;
   const std::string uninstaller;
-  setup_program::SetupRun run = {&package, &script, {}, setup_program::TargetNotFound, &uninstaller};
+  setup_program::SetupRun run = {
+      &package, &script, {}, setup_program::TargetNotFound, &uninstaller};
   run.folders.paths[setup::FolderTarget] = "C:\\Left\\Over";
   WizardState state;
   prepareWizard(run, state);

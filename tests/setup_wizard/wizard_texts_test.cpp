@@ -45,13 +45,16 @@ TEST(WizardTexts, WelcomeAndFinishListWhatIsInstalled) {
        {" by ", "shared", "system file", "registry"}},
       {"finish",
        finishText(full, "C:\\Games\\Vormag\\Veltra"),
-       {"Veltra Mod 1.0 has been installed into C:\\Games\\Vormag\\Veltra", "7 files", "uninstall.exe"},
+       {"Veltra Mod 1.0 has been installed into C:\\Games\\Vormag\\Veltra", "7 files",
+        "uninstall.exe"},
        {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& part : c.present) EXPECT_NE(std::string::npos, c.text.find(part)) << c.text;
-    for (const std::string& part : c.absent) EXPECT_EQ(std::string::npos, c.text.find(part)) << c.text;
+    for (const std::string& part : c.present)
+      EXPECT_NE(std::string::npos, c.text.find(part)) << c.text;
+    for (const std::string& part : c.absent)
+      EXPECT_EQ(std::string::npos, c.text.find(part)) << c.text;
   }
 }
 
