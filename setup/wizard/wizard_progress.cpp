@@ -26,6 +26,9 @@ void askCancel(HWND window) {
   if (MessageBoxA(window, cancelQuestionText().c_str(), setup_program::kSetupCaption,
                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     page->cancelled = true;
+    // Drawn now: the undo takes no messages.
+    SetDlgItemTextA(window, IDC_PROGRESS_STATUS, undoingText().c_str());
+    UpdateWindow(window);
     return;
   }
   EnableWindow(GetDlgItem(window, IDCANCEL), TRUE);

@@ -19,9 +19,8 @@ using setup_program::SetupRun;
 
 const char kLauncherName[] = "launcher.exe";
 
-bool sameName(const std::string& a, const char* b) {
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b, -1) == CSTR_EQUAL;
-}
+// lstrcmpiA: CompareStringA's invariant locale is missing before XP.
+bool sameName(const std::string& a, const char* b) { return lstrcmpiA(a.c_str(), b) == 0; }
 
 void tell(HWND owner, const std::string& text, UINT icon) {
   MessageBoxA(owner, text.c_str(), setup_program::kSetupCaption, MB_OK | icon);

@@ -108,6 +108,8 @@ std::string cancelQuestionText() {
          "undone.";
 }
 
+std::string undoingText() { return "Cancelled: undoing everything the setup has done..."; }
+
 std::string inUseText(const std::string& path) {
   return "The file " + path +
          " is in use by another program, so the setup cannot replace "

@@ -45,6 +45,7 @@ std::string folderRefusalText(int verdict, const FolderFacts& facts);
 // The questions.
 std::string quitQuestionText();    // before anything was installed
 std::string cancelQuestionText();  // while installing
+std::string undoingText();         // once the cancel is confirmed
 std::string inUseText(const std::string& path);
 std::string launcherFailedText(const std::string& path);
 std::string browseTitleText();  // above the folder picker's tree
