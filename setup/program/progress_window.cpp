@@ -1,8 +1,7 @@
 #include "progress_window.h"
 
-#include <stdio.h>
-
 #include "setup_resource_ids.h"
+#include "setup_texts.h"
 
 namespace setup_program {
 
@@ -44,10 +43,7 @@ bool keepGoing(void* context, uint32_t done, uint32_t total) {
   DWORD now = GetTickCount();
   if (done == 0 || done == total || now - progress->lastDrawn >= kDrawInterval) {
     progress->lastDrawn = now;
-    char text[64];
-    snprintf(text, sizeof text, "Step %lu of %lu", static_cast<unsigned long>(done),
-             static_cast<unsigned long>(total));
-    SetDlgItemTextA(progress->window, IDC_SETUP_DETAIL, text);
+    SetDlgItemTextA(progress->window, IDC_SETUP_DETAIL, stepText(done, total).c_str());
     drainMessages();
   }
   return !progress->cancelled;

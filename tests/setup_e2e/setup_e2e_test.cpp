@@ -45,8 +45,6 @@ std::string readValueText(HKEY root, const std::string& key, const char* name) {
   return status == ERROR_SUCCESS ? std::string(data) : "<no value>";
 }
 
-// Runs the setup with its windows, reads the message box it ends with and
-// presses its OK: the box's text and the exit code.
 // The wizard's Welcome and Folder pages, Next on each, where they come (a
 // damaged setup says so before any page).
 void passWizardPages(DWORD processId) {
@@ -64,6 +62,8 @@ void passWizardPages(DWORD processId) {
   }
 }
 
+// Runs the setup with its windows, reads the message box it ends with and
+// presses its OK: the box's text and the exit code.
 struct WindowedRun {
   bool boxShown = false;
   std::string message;
@@ -152,6 +152,52 @@ TEST(SetupRoundTrip, SilentInstallThenSilentUninstallLeavesTheMachineAsItWas) {
                                   {"value HKCU\\" + mod.userKey + "\\Game [Version]",
                                    "folder " + mod.target, "file " + mod.uninstaller,
                                    "file " + mod.systemFile}));
+}
+
+// The uninstaller with its windows, answered Yes throughout: the new shared
+// file goes, and the Backups line the setup wrote puts the system's own
+// file back, so only the overwritten value and the waiting uninstaller stay.
+TEST(SetupRoundTrip, WindowedUninstallAnsweredYesRestoresTheSystemFile) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  const Snapshot before = take(mod.watched());
+  unsigned long code = 0xdeadbeef;
+  ASSERT_TRUE(runToEnd(inQuotes(mod.setupPath) + " /SILENT", kRunTimeout, code));
+  ASSERT_EQ(0ul, code);
+
+  child_process::Child uninstall;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.uninstaller), uninstall));
+  ui_driver::WindowQuery question;
+  question.caption = "Veltra Uninstaller";
+  question.processId = uninstall.id;
+  question.withControl = IDNO;
+  HWND box = ui_driver::waitForWindow(question, 20000);
+  ASSERT_TRUE(box != nullptr) << "no confirmation";
+  ui_driver::pressButton(box, IDYES);
+  ui_driver::WindowQuery shared = question;
+  shared.caption = "Remove shared file";
+  shared.withControl = 1005;  // Yes
+  HWND sharedBox = ui_driver::waitForWindow(shared, 20000);
+  ASSERT_TRUE(sharedBox != nullptr) << "no shared-file question";
+  EXPECT_NE(std::string::npos, ui_driver::controlById(sharedBox, 1003).text.find(mod.sharedNew));
+  ui_driver::pressButton(sharedBox, 1005);
+  box = ui_driver::waitForWindow(question, 20000);
+  ASSERT_TRUE(box != nullptr) << "no backup question";
+  EXPECT_NE(std::string::npos, ui_driver::staticTexts(box).find("restore these backups"));
+  ui_driver::pressButton(box, IDYES);
+  ui_driver::WindowQuery progress = question;
+  progress.withControl = 1016;
+  HWND dialog = ui_driver::waitForWindow(progress, 20000);
+  ASSERT_TRUE(dialog != nullptr);
+  DWORD start = GetTickCount();
+  while (!ui_driver::controlById(dialog, 1017).enabled && GetTickCount() - start < 20000) Sleep(20);
+  ui_driver::pressButton(dialog, 1017);  // Close
+  DWORD exitCode = 0;
+  ASSERT_TRUE(child_process::waitForExit(uninstall, kRunTimeout, &exitCode));
+  EXPECT_EQ(1u, exitCode);
+  EXPECT_EQ("", differencesExcept(before, take(mod.watched()),
+                                  {"value HKCU\\" + mod.userKey + "\\Game [Version]",
+                                   "folder " + mod.target, "file " + mod.uninstaller}));
 }
 
 // The sample mod's package in memory, through the program's own plan.
