@@ -91,7 +91,7 @@ bool choose(HINSTANCE instance, WizardState& state) {
 int install(HINSTANCE instance, SetupRun& run, const setup_install::InstallPlan& plan) {
   ProgressPage page;
   prepareProgress(plan, run.package->entries, setup_program::entrySourceOf(run.package), page);
-  openProgressPage(instance, progressStatusText(plan.productName, plan.targetFolder), page);
+  openProgressPage(instance, setup_program::progressText(plan.productName, plan.targetFolder), page);
   setup_install::InstallFailure failure;
   int result = setup_install::runInstall(plan, countingSourceOf(page), *run.uninstaller,
                                          progressOf(page), failure);

@@ -59,10 +59,6 @@ std::string finishText(const InstallSummary& summary, const std::string& folder)
   return text;
 }
 
-std::string progressStatusText(const std::string& productName, const std::string& folder) {
-  return "Installing " + productName + " into " + folder + "...";
-}
-
 std::string folderHintText(const std::string& gameFolder) {
   if (gameFolder.empty()) return std::string();
   return "The mod's folder must lie directly inside the game's folder, " + gameFolder + ".";

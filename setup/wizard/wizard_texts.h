@@ -32,7 +32,6 @@ struct InstallSummary {
 std::string welcomeText(const InstallSummary& summary);
 // folder: where the mod went.
 std::string finishText(const InstallSummary& summary, const std::string& folder);
-std::string progressStatusText(const std::string& productName, const std::string& folder);
 
 // The folder page's line under the folder: where the mod's folder must lie
 // (gameFolder, when the script demands it) or nothing.
