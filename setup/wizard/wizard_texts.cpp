@@ -18,8 +18,9 @@ std::string contentLines(const InstallSummary& summary) {
     lines += "- " + counted(summary.sharedFiles, "shared file", "shared files") +
              " in the system's folders\r\n";
   if (summary.systemFiles)
-    lines += "- " + counted(summary.systemFiles, "system file", "system files") +
-             " replaced (the old ones are kept to put back)\r\n";
+    lines += "- " + counted(summary.systemFiles, "system file", "system files") + " replaced (" +
+             (summary.systemFiles == 1 ? "the old one is" : "the old ones are") +
+             " kept to put back)\r\n";
   if (summary.registryKeys)
     lines += "- the settings of " + counted(summary.registryKeys, "registry key", "registry keys") +
              "\r\n";

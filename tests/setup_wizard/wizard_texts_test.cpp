@@ -37,7 +37,7 @@ TEST(WizardTexts, WelcomeAndFinishListWhatIsInstalled) {
       {"welcome, everything",
        welcomeText(full),
        {"installs Veltra Mod 1.0 by Veltra Team", "7 files (2.0 KB) in the mod's folder",
-        "1 shared file in", "2 system files replaced", "1 registry key\r\n", "an uninstaller"},
+        "1 shared file in", "2 system files replaced (the old ones are", "1 registry key\r\n", "an uninstaller"},
        {}},
       {"welcome, files only",
        welcomeText(bare),
