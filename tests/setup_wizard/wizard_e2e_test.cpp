@@ -130,6 +130,44 @@ TEST(WizardInstall, ThroughAllPagesInstallsWhatTheSilentRunInstalls) {
   EXPECT_FALSE(installed_uninstaller::exists(mod.target + "\\mod.ini"));
 }
 
+// Back and forth between the first pages keeps the typed folder; leaving
+// from there touches nothing and ends with 1.
+TEST(WizardInstall, BackKeepsTheFolderAndLeavingChangesNothing) {
+  ModSetup mod(testName());
+  ASSERT_TRUE(mod.writeSetup());
+  const Snapshot before = take(mod.watched());
+  const std::string typed = mod.game + "\\Other Mod";
+  child_process::Child run;
+  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), run));
+  HWND welcome = waitForPage(run.id, IDC_WELCOME_TEXT);
+  ASSERT_TRUE(welcome != nullptr);
+  ui_driver::pressButton(welcome, IDOK);
+  HWND folder = waitForPage(run.id, IDC_FOLDER_EDIT);
+  ASSERT_TRUE(folder != nullptr);
+  SetWindowTextA(GetDlgItem(folder, IDC_FOLDER_EDIT), typed.c_str());
+  ASSERT_TRUE(ui_driver::pressAltLetter(folder, 'b'));
+  HWND picker = waitForPopup(folder);
+  ASSERT_TRUE(picker != nullptr);
+  ui_driver::pressButton(picker, IDCANCEL);
+  ASSERT_TRUE(page_driver::waitUntilGone(picker));
+  ui_driver::pressButton(folder, IDC_WIZARD_BACK);
+  ASSERT_TRUE(page_driver::waitUntilGone(folder));
+  welcome = waitForPage(run.id, IDC_WELCOME_TEXT);
+  ASSERT_TRUE(welcome != nullptr);
+  ui_driver::pressKey(welcome, ui_driver::KeyEnter);
+  folder = waitForPage(run.id, IDC_FOLDER_EDIT);
+  ASSERT_TRUE(folder != nullptr);
+  EXPECT_EQ(typed, page_driver::controlText(folder, IDC_FOLDER_EDIT));
+  ui_driver::pressKey(folder, ui_driver::KeyEscape);
+  HWND question = waitForPopup(folder);
+  ASSERT_TRUE(question != nullptr);
+  ui_driver::pressButton(question, IDYES);
+  DWORD code = 0xdeadbeef;
+  ASSERT_TRUE(child_process::waitForExit(run, kRunTimeout, &code));
+  EXPECT_EQ(1u, code);
+  EXPECT_EQ("", differences(before, take(mod.watched())));
+}
+
 // Enough files that the installation is still at work when Cancel comes;
 // while the question is open the engine waits for the answer.
 TEST(WizardInstall, CancelOnTheProgressPageUndoesEverything) {
