@@ -1,7 +1,13 @@
 # Delay-loaded system libraries for a program: the DLL is loaded on the
 # first call into it instead of at the start. A silent uninstallation never
 # shows a window, and under Wine loading user32, gdi32, ole32 and version at
-# the start costs about as much as removing 250 files.
+# the start costs about as much as removing 250 files. It also lets the
+# program restrict the library search before any of them is loaded, and
+# load each from the system folder by its full path (the delay-load hook in
+# uninstaller/core/system_libraries.cpp): the loader resolves the start-up
+# imports by name before the program's first instruction, the program's own
+# folder first. Only kernel32 and msvcrt are left as start-up imports; both
+# are on the system's known-libraries list and never come from that folder.
 #
 #   target_delay_load(TARGET dll...)
 #
@@ -10,9 +16,9 @@
 # the target's link searches first, so every -l<dll> of that link takes it.
 # A delay import library serves only direct calls: code compiled with the
 # dll's functions declared dllimport would call through an empty slot. The
-# program code is therefore compiled with _USER32_, _GDI32_ and _OLE32_ (see
-# program_flags), which declare those functions without dllimport; version's
-# functions never carry it.
+# program code is therefore compiled with _USER32_, _GDI32_, _OLE32_,
+# _ADVAPI32_ and _SHELL32_ (see program_flags), which declare those
+# functions without dllimport; version's functions never carry it.
 #
 # In script mode (cmake -P) this file writes one library:
 #   -DIMPORT_LIB=... -DDLL=user32 -DOUTPUT=.../libuser32.a -DNM=... -DDLLTOOL=...

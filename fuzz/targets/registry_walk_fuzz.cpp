@@ -20,13 +20,17 @@
 
 namespace {
 
-// Windows keeps keys at most 512 levels deep, which bounds the walker's
-// recursion through keys that open.
-const int deepestKey = 512;
+// Registry links let keys open at any depth, so the in-memory registry
+// opens them all; the walker itself must go no deeper than
+// deepestRegistryKey entries below a root. A name holding backslashes opens
+// several levels at once; past the registry's own limit of 512 such a
+// path is missing.
+const int deepestPath = 512;
 
 struct OpenKey {
   std::string path;  // upper case, from the root's name
-  int depth;
+  int depth;         // levels of the path
+  int entries;       // the walker's entries from the root down to the key
   bool readOnly;
 };
 
@@ -56,7 +60,7 @@ const char* rootName(HKEY key) {
 
 // The key a handle stands for; aborts on a handle that is neither.
 OpenKey keyOf(HKEY key, const char* call) {
-  if (const char* root = rootName(key)) return OpenKey{root, 0, false};
+  if (const char* root = rootName(key)) return OpenKey{root, 0, 0, false};
   auto found = registry.open.find(reinterpret_cast<uintptr_t>(key));
   FUZZ_CHECK(found != registry.open.end(), "%s on a handle that is not open (%p)", call, static_cast<void*>(key));
   return found->second;
@@ -96,8 +100,10 @@ LONG WINAPI memoryOpenKey(HKEY parent, LPCSTR name, DWORD options, REGSAM mask, 
   const std::string path = childPath(from, name);
   int depth = from.depth + 1;
   for (const char* c = name; *c; ++c) depth += *c == '\\';
+  const int entries = from.entries + 1;
+  FUZZ_CHECK(entries <= static_cast<int>(deepestRegistryKey), "openKey %d entries below a root", entries);
   const uint32_t h = hashOf(path);
-  if (depth > deepestKey || strlen(name) > 255 || isDeleted(path) || (h & 7) == 0) return ERROR_FILE_NOT_FOUND;
+  if (depth > deepestPath || strlen(name) > 255 || isDeleted(path) || (h & 7) == 0) return ERROR_FILE_NOT_FOUND;
   if ((h >> 3) % 16 == 0) return ERROR_BADKEY;
   const bool writeDenied = (h >> 7) % 4 == 0;
   const bool readDenied = writeDenied && (h >> 9) % 2 == 0;
@@ -106,7 +112,7 @@ LONG WINAPI memoryOpenKey(HKEY parent, LPCSTR name, DWORD options, REGSAM mask, 
   if (mask == registryReadOnlyMask && (h >> 10) % 8 == 0) return ERROR_INVALID_PARAMETER;
 
   const uintptr_t handle = registry.nextHandle++;
-  registry.open[handle] = OpenKey{path, depth, mask == registryReadOnlyMask};
+  registry.open[handle] = OpenKey{path, depth, entries, mask == registryReadOnlyMask};
   *result = reinterpret_cast<HKEY>(handle);
   return ERROR_SUCCESS;
 }

@@ -2,9 +2,10 @@
 // the reported Windows folder, the short path, the deferred-delete answer
 // and wininit.ini's state (missing, empty, whole, held open, read short,
 // write-protected) come from the input. The step must touch no file when the
-// deferred delete succeeds, no file other than wininit.ini in that folder
-// otherwise, leave a file it cannot read whole as it was, write the edit of
-// what it read, and close every handle it opened.
+// deferred delete succeeds, nor when the Windows folder or the short path
+// comes back empty (or too long), no file other than wininit.ini in that
+// folder otherwise, leave a file it cannot read whole as it was, write the
+// edit of what it read, and close every handle it opened.
 #include "fuzz_check.h"
 #include "memory_files.h"
 #include "phases/self_deletion.h"
@@ -34,12 +35,14 @@ UINT WINAPI seamGetWindowsDirectory(LPSTR buffer, UINT size) {
 }
 
 // Where the step must look: the folder, a backslash unless it ends in one,
-// the name, as far as MAX_PATH allows.
+// the name; empty when there is no folder or the whole does not fit in
+// MAX_PATH.
 std::string expectedWininitPath() {
-  std::string path = windowsFolder.size() + 1 > MAX_PATH ? std::string() : windowsFolder;
-  if (!path.empty() && path.back() != '\\' && path.size() + 1 < MAX_PATH) path += '\\';
-  if (path.size() + sizeof "wininit.ini" <= MAX_PATH) path += "wininit.ini";
-  return path;
+  if (windowsFolder.empty()) return std::string();
+  std::string path = windowsFolder;
+  if (path.back() != '\\') path += '\\';
+  path += "wininit.ini";
+  return path.size() + 1 > MAX_PATH ? std::string() : path;
 }
 
 std::string text(FuzzedDataProvider& in, size_t most) {
@@ -78,12 +81,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
   const std::map<std::string, MemoryFile> filesBefore = folder.files;
 
-  const SelfDeletionSeam seam = {seamMoveFileEx, seamGetWindowsDirectory};
-  scheduleSelfDeletion(ownPath.c_str(), seam);
+  const SelfDeletionSeam seam = {seamMoveFileEx, seamGetWindowsDirectory, GetShortPathNameA};
+  const bool taken = scheduleSelfDeletion(ownPath.c_str(), seam);
 
   FUZZ_CHECK(openMemoryHandles() == 0, "%zu file handles left open", openMemoryHandles());
+  FUZZ_CHECK(taken == deferredDeleteWorks, "the step says the deferred delete was %staken", taken ? "" : "not ");
   if (deferredDeleteWorks) {
     FUZZ_CHECK(folder.calls == 0, "wininit.ini touched although the deferred delete worked");
+    return 0;
+  }
+  const std::string shortPath =
+      folder.shortPathFails || folder.shortPath.size() + 1 > MAX_PATH ? std::string() : folder.shortPath;
+  if (wininitPath.empty() || shortPath.empty()) {
+    FUZZ_CHECK(folder.opened.empty() && folder.files.size() == filesBefore.size(),
+               "a file was opened or made without a Windows folder or a short path");
     return 0;
   }
   for (const auto& entry : folder.opened) {
@@ -99,8 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   const auto now = folder.files.find(key);
   const bool existed = filesBefore.count(key) != 0;
   const MemoryFile* old = existed ? &filesBefore.at(key) : nullptr;
-  const std::string shortPath =
-      folder.shortPathFails || folder.shortPath.size() + 1 > MAX_PATH ? std::string() : folder.shortPath;
   std::string expected;
   bool written = true;
   if (old && (old->directory || old->locked || old->readOnly || old->readLimit < old->bytes.size())) {

@@ -2,6 +2,7 @@
 // temporary folder.
 #include "phases/failure_lists.h"
 #include "phases/file_removal.h"
+#include "phases/own_folder.h"
 #include "phases/read_only.h"
 
 #include <windows.h>
@@ -234,6 +235,85 @@ TEST_F(FileRemovalTest, DirectoriesPhase) {
       EXPECT_EQ(exists(at("@") + folder), stays) << folder;
     }
     emptyFolder();
+  }
+}
+
+// A folder that is not empty only because of the uninstaller's own file
+// (and, in turn, a parent holding only such folders) is held back for the
+// next start instead of listed; anything else in it lists it as before.
+TEST_F(FileRemovalTest, FoldersHeldOnlyByTheOwnFileAreHeldBack) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> folders;
+    std::vector<const char*> files;
+    const char* own;
+    const char* section;
+    const char* failures;
+    const char* heldBack;
+  } cases[] = {
+      {"the own folder, then its parent", {"d", "d\\bin"}, {"d\\bin\\own.exe"}, "@d\\bin\\own.exe",
+       "@d\\bin\r\n@d\r\n", "", "@d\\bin\r\n@d\r\n"},
+      {"spelt otherwise, with a final backslash", {"d"}, {"d\\own.exe"}, "@d\\own.exe", "@D\\\r\n", "",
+       "@D\\\r\n"},
+      {"another file beside the own one", {"d"}, {"d\\own.exe", "d\\other"}, "@d\\own.exe", "@d\r\n",
+       "@d\r\n", ""},
+      {"the parent listed before the own folder", {"d", "d\\bin"}, {"d\\bin\\own.exe"},
+       "@d\\bin\\own.exe", "@d\r\n@d\\bin\r\n", "@d\r\n", "@d\\bin\r\n"},
+      {"a parent holding an unlisted folder too", {"d", "d\\bin", "d\\x"}, {"d\\bin\\own.exe"},
+       "@d\\bin\\own.exe", "@d\\bin\r\n@d\r\n", "@d\r\n", "@d\\bin\r\n"},
+      {"an own file elsewhere", {"d"}, {"d\\f", "own.exe"}, "@own.exe", "@d\r\n", "@d\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* folder : c.folders) makeFolder(folder);
+    for (const char* file : c.files) makeFile(file);
+    directoriesBefore = failedDirectories.length;
+    ByteBuffer heldBack;
+    removeDirectories(ByteBuffer(at(c.section).c_str()), at(c.own).c_str(), &heldBack);
+    EXPECT_EQ(newDirectoryFailures(), at(c.failures));
+    EXPECT_EQ(bytesOf(heldBack), at(c.heldBack));
+    emptyFolder();
+  }
+}
+
+struct DeferredCalls {
+  BOOL result;
+  std::vector<std::string> paths;
+} deferred;
+
+BOOL WINAPI recordDeferredDelete(LPCSTR existing, LPCSTR newName, DWORD flags) {
+  EXPECT_EQ(newName, nullptr);
+  EXPECT_EQ(flags, static_cast<DWORD>(MOVEFILE_DELAY_UNTIL_REBOOT));
+  deferred.paths.push_back(existing);
+  return deferred.result;
+}
+
+// The held folders are queued in their order once the own file is; where
+// the system refuses (the 9x family), or the own file was not queued, they
+// are listed as not removed.
+TEST_F(FileRemovalTest, HeldFoldersAreQueuedOnlyAfterTheOwnFile) {
+  struct Case {
+    const char* name;
+    bool ownFileScheduled;
+    BOOL deferredResult;
+    size_t calls;
+    const char* failures;
+  } cases[] = {
+      {"queued", true, TRUE, 2, ""},
+      {"refused by the system", true, FALSE, 2, "@a\r\n@b\r\n"},
+      {"own file not queued", false, TRUE, 0, "@a\r\n@b\r\n"},
+  };
+  const SelfDeletionSeam seam = {recordDeferredDelete, GetWindowsDirectoryA, GetShortPathNameA};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deferred = DeferredCalls{c.deferredResult, {}};
+    directoriesBefore = failedDirectories.length;
+    scheduleHeldBackFolders(ByteBuffer(at("@a\r\n@b\r\n").c_str()), c.ownFileScheduled, seam);
+    EXPECT_EQ(deferred.paths.size(), c.calls);
+    if (c.calls == 2) {
+      EXPECT_EQ(deferred.paths, (std::vector<std::string>{at("@a"), at("@b")}));
+    }
+    EXPECT_EQ(newDirectoryFailures(), at(c.failures));
   }
 }
 

@@ -340,3 +340,32 @@ TEST_F(LauncherWindow, PictureThatIsMissingOrUnreadableIsReportedAndNoGameStarts
     cleanUp();
   }
 }
+
+// Libraries named like the system libraries the launcher loads (directly,
+// or through the shell and Wine's own user32), planted in the mod's folder
+// beside it: WINEDLLOVERRIDES makes Wine look there first, as Windows does
+// for libraries that are not on its known list. None is loaded, and the
+// game starts as usual.
+TEST_F(LauncherWindow, LibrariesPlantedBesideTheLauncherAreNeverLoaded) {
+  const char* const planted[] = {"user32", "gdi32", "shell32", "version", "ole32", "shlwapi", "advapi32"};
+  makeInstallation("Mod", "f--", true, false);
+  std::string names;
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA((windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+                          (modFolder + name + ".dll").c_str(), FALSE))
+        << name;
+    names += (names.empty() ? "" : ",") + std::string(name);
+  }
+  char old[1024] = "";
+  GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
+  startLauncher("800x600");
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : NULL);
+  GameLog log;
+  EXPECT_TRUE(waitForGame(0, log)) << "the game was not started";
+  EXPECT_TRUE(launcherEnded(5000));
+  EXPECT_EQ(launcherExitCode(), 0u);
+  for (const char* name : planted) {
+    EXPECT_FALSE(exists(modFolder + name + ".dll.loaded")) << name << " was loaded";
+  }
+}

@@ -511,6 +511,9 @@ TEST(RegistrySection, DamagedSectionsEndAtOnceWithoutStrayCalls) {
       {"deep nesting under a missing key", word(0) + word(1) + word(1) + "Missing" + zeros(1) + nested +
                                                zeros(24),
        1},
+      // Registry links make any depth open; the walk goes no deeper than
+      // the registry's own limit, and what lies below is cut short.
+      {"deep nesting where every key opens", nested + zeros(24), deepestRegistryKey},
   };
   for (const Case& c : cases) {
     for (RegistryPass pass : {RegistryRealPass, RegistryProbePass}) {
@@ -567,6 +570,44 @@ TEST(RegistrySection, EveryCutOfAFullSectionStaysInsideIt) {
         EXPECT_EQ(called(registry, "deleteValue r4"), pass == RegistryRealPass);
       }
     }
+  }
+  failedRegistryKeys.assignText(nullptr);
+}
+
+// A chain of marked keys, one below the other, in the first root block.
+std::string chainOf(uint32_t levels) {
+  std::string out = word(0) + word(1);
+  for (uint32_t i = 0; i < levels; ++i) out += word(1) + "K" + zeros(1) + word(0) + word(i + 1 < levels ? 1 : 0);
+  return out + zeros(24);
+}
+
+TEST(RegistrySection, KeysNestDownToTheDeepestLevelAndNoFurther) {
+  struct Case {
+    uint32_t levels;
+    int skipResult;
+    size_t deletedKeys;
+  } cases[] = {{deepestRegistryKey, RegistryWalkDone, deepestRegistryKey},
+               {deepestRegistryKey + 1, RegistryWalkCutShort, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.levels) + " levels");
+    ByteBuffer section;
+    toBuffer(chainOf(c.levels), section);
+    uint32_t cursor = 0;
+    EXPECT_EQ(skipKeyBlock(section, cursor), c.skipResult);
+    EXPECT_EQ(cursor, c.skipResult == RegistryWalkDone ? section.length - 24 : section.length);
+    SeamRegistry registry;
+    registry.permissive = true;
+    registry.section = &section;
+    {
+      SeamInstalled installed(registry);
+      failedRegistryKeys.assignText(nullptr);
+      EXPECT_EQ(probeRegistryAccess(section), 1);
+      removeRegistryEntries(section);
+    }
+    size_t deleted = 0;
+    for (const std::string& call : registry.calls) deleted += call == "deleteKey K";
+    EXPECT_EQ(deleted, c.deletedKeys);
+    EXPECT_EQ(failedKeys(), "");
   }
   failedRegistryKeys.assignText(nullptr);
 }

@@ -154,6 +154,38 @@ TEST_F(RegistryRun, SilentRunsProbeOnlyOnTheNtFamily) {
   }
 }
 
+// The family as the system reports it, with no seam: under a 9x Windows
+// version the check is not made, so the refused key stops nothing, and the
+// plan says that no check is made.
+TEST_F(RegistryRun, PrivilegeCheckFollowsTheSystemFamily) {
+  OSVERSIONINFOA version;
+  ZeroMemory(&version, sizeof version);
+  version.dwOSVersionInfoSize = sizeof version;
+  ASSERT_TRUE(GetVersionExA(&version));
+  const bool nt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  SCOPED_TRACE(nt ? "NT family" : "9x family");
+  install(manifestWithKeys(), denyingUninstallerPath());
+
+  const std::string planTool =
+      installed_uninstaller::windowsPath(PROGRAM_DIR) + "\\uninstallplan.exe";
+  std::string plan;
+  DWORD planExit = 0xDEADBEEF;
+  ASSERT_TRUE(child_process::runAndCapture(
+      child_process::quoted(planTool) + " " + child_process::quoted(copyPath), kExitTimeout,
+      &plan, &planExit));
+  EXPECT_EQ(0u, planExit) << plan;
+  // The plan reads the real registry, which grants the key.
+  const char* check = nt ? "Registry privilege check: passes."
+                         : "Registry privilege check: none on a 9x-family system.";
+  EXPECT_NE(std::string::npos, plan.find(check)) << plan;
+
+  start("/SILENT /NOREMOVE");
+  EXPECT_EQ(nt ? 0u : 1u, exitCode());
+  EXPECT_EQ(nt, test_keys::keyExists(below("Free")))
+      << "Free stays exactly where the check stops the run";
+  EXPECT_TRUE(test_keys::keyExists(below("Locked")));
+}
+
 TEST_F(RegistryRun, KeyThatStaysIsReported) {
   Manifest manifest = manifestWithKeys();
   ASSERT_TRUE(test_keys::createKey(below("Locked\\Unlisted")));

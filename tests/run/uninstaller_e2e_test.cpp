@@ -171,6 +171,13 @@ TEST_F(UninstallerRun, NoAtTheConfirmationStopsBeforeAnything) {
 }
 
 TEST_F(UninstallerRun, PreUninstallProgramDecidesInSilentRuns) {
+  // Paths that name no program: the run goes on as for one that cannot be
+  // started, and removes what its record lists.
+  const std::string longStart = folder->file("missing");
+  auto pathOfLength = [&](size_t length) {
+    return longStart + std::string(length - longStart.size() - 4, 'x') + ".exe";
+  };
+  const std::string removedFile = folder->file("removed.dat");
   struct Case {
     const char* name;
     const char* mode;
@@ -178,27 +185,36 @@ TEST_F(UninstallerRun, PreUninstallProgramDecidesInSilentRuns) {
     bool programPath;       // field 3 names the program
     bool runs;
     DWORD exitCode;
+    std::string path;       // field 3 instead of the program's path
   };
   const Case cases[] = {
-      {"exit code 0 vetoes", "1", "exit=0\n", true, true, 0},
-      {"exit code 5 lets it go on", "1", "exit=5\n", true, true, 1},
-      {"any other mode runs it", "abc", "exit=0\n", true, true, 0},
-      {"cannot be started", "1", nullptr, true, false, 1},
-      {"mode 100 does not run it", "100", "exit=0\n", true, false, 1},
-      {"mode 101 does not run it", "101", "exit=0\n", true, false, 1},
-      {"no path in field 3", "1", "exit=0\n", false, false, 1},
+      {"exit code 0 vetoes", "1", "exit=0\n", true, true, 0, ""},
+      {"exit code 5 lets it go on", "1", "exit=5\n", true, true, 1, ""},
+      {"any other mode runs it", "abc", "exit=0\n", true, true, 0, ""},
+      {"cannot be started", "1", nullptr, true, false, 1, ""},
+      {"mode 100 does not run it", "100", "exit=0\n", true, false, 1, ""},
+      {"mode 101 does not run it", "101", "exit=0\n", true, false, 1, ""},
+      {"no path in field 3", "1", "exit=0\n", false, false, 1, ""},
+      {"path of 259 bytes", "1", nullptr, true, false, 1, pathOfLength(259)},
+      {"path of 260 bytes", "1", nullptr, true, false, 1, pathOfLength(260)},
+      {"path of 1,100 bytes", "1", nullptr, true, false, 1, pathOfLength(1100)},
+      {"a folder", "1", nullptr, true, false, 1, folder->path},
   };
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string name = "pre" + std::to_string(index++) + ".exe";
     std::string pre = c.orders ? preUninstallProgram(name, c.orders) : folder->file(name);
+    if (!c.path.empty()) pre = c.path;
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(removedFile, "mod data"));
     Manifest manifest = installed_uninstaller::emptyManifest(product());
     manifest.preUninstallMode = c.mode;
     if (c.programPath) manifest.preUninstallProgram = pre;
+    record_tool::appendLine(manifest.files, removedFile);
     install(manifest);
     start("/SILENT");
     EXPECT_EQ(c.exitCode, exitCode());
+    EXPECT_EQ(c.exitCode == 1, !installed_uninstaller::exists(removedFile));
     std::string report;
     bool ran = installed_uninstaller::readTextFile(pre + ".out", report);
     EXPECT_EQ(c.runs, ran);

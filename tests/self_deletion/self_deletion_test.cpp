@@ -16,6 +16,7 @@ struct SeamState {
   bool movedToNull;
   DWORD moveFlags;
   std::string windowsFolder;
+  bool shortPathFails;
 } seamState;
 
 BOOL WINAPI fakeMoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
@@ -31,7 +32,12 @@ UINT WINAPI fakeWindowsDirectory(LPSTR buffer, UINT size) {
   return static_cast<UINT>(seamState.windowsFolder.size());
 }
 
-const SelfDeletionSeam kFakeSeam = {fakeMoveFileEx, fakeWindowsDirectory};
+DWORD WINAPI fakeShortPath(LPCSTR longPath, LPSTR shortPath, DWORD size) {
+  if (seamState.shortPathFails) return 0;
+  return GetShortPathNameA(longPath, shortPath, size);
+}
+
+const SelfDeletionSeam kFakeSeam = {fakeMoveFileEx, fakeWindowsDirectory, fakeShortPath};
 
 bool readFile(const std::string& path, std::string* content) {
   ByteBuffer b;
@@ -56,7 +62,7 @@ class SelfDeletion : public ::testing::Test {
     ownPath_ = own;
     ASSERT_GT(GetShortPathNameA(own, shortOwn, MAX_PATH), 0u);
     entry_ = std::string("NUL=") + shortOwn;
-    seamState = SeamState{FALSE, 0, "", false, 0, folder_};
+    seamState = SeamState{FALSE, 0, "", false, 0, folder_, false};
   }
   void TearDown() override {
     cleanUp();
@@ -76,7 +82,7 @@ class SelfDeletion : public ::testing::Test {
 
 TEST_F(SelfDeletion, DeferredDeleteThatSucceedsLeavesWininitAlone) {
   seamState.moveResult = TRUE;
-  scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
+  EXPECT_TRUE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
   EXPECT_EQ(seamState.moveCalls, 1);
   EXPECT_EQ(seamState.movedPath, ownPath_);
   EXPECT_TRUE(seamState.movedToNull);
@@ -107,7 +113,7 @@ TEST_F(SelfDeletion, FailedDeferredDeleteWritesWininit) {
     if (c.exists) writeWininit(c.before);
     seamState.windowsFolder = folder_ + (c.trailingBackslash ? "\\" : "");
 
-    scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam);
+    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
     std::string content;
     ASSERT_TRUE(readFile(wininit_, &content));
     EXPECT_EQ(content, c.after);
@@ -129,6 +135,30 @@ TEST_F(SelfDeletion, WininitThatCannotBeOpenedIsNotReplaced) {
   std::string content;
   ASSERT_TRUE(readFile(wininit_, &content));
   EXPECT_EQ(content, "[boot]\r\nkeep=me\r\n");
+}
+
+// Without a Windows folder a bare "wininit.ini" would land in the current
+// folder; without a short path the entry "NUL=" would name nothing. The
+// test's folder is the current one, so a stray file would show there.
+TEST_F(SelfDeletion, NoWininitWithoutAWindowsFolderOrAShortPath) {
+  struct Case {
+    const char* name;
+    std::string windowsFolder;
+    bool shortPathFails;
+  } cases[] = {{"no Windows folder", "", false}, {"no short path", folder_, true}};
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seamState.windowsFolder = c.windowsFolder;
+    seamState.shortPathFails = c.shortPathFails;
+    EXPECT_FALSE(scheduleSelfDeletion(ownPath_.c_str(), kFakeSeam));
+    std::string content;
+    EXPECT_FALSE(readFile(wininit_, &content)) << "wininit.ini was written: " << content;
+    DeleteFileA(wininit_.c_str());
+  }
+  SetCurrentDirectoryA(previous);
 }
 
 }  // namespace

@@ -182,12 +182,22 @@ class SharedBackupsRun : public ::testing::Test {
     if (folder) forgetPendingIn(folder->path);
   }
 
-  void install() {
+  // With targetPresent the backup's target is there with the recorded
+  // last-write time, so that a Yes to the backup question reads its version.
+  void install(bool targetPresent = false) {
     for (const std::string& p : {used, unused, spare, installedFile}) {
       ASSERT_TRUE(installed_uninstaller::writeTextFile(p, "file " + p));
     }
     ASSERT_TRUE(installed_uninstaller::writeTextFile(backup, "original system file"));
     DeleteFileA(target.c_str());
+    std::string recordedTime = "0 | 0";
+    if (targetPresent) {
+      ASSERT_TRUE(installed_uninstaller::writeTextFile(target, "replaced system file"));
+      WIN32_FILE_ATTRIBUTE_DATA data;
+      ASSERT_TRUE(GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data));
+      recordedTime = std::to_string(data.ftLastWriteTime.dwHighDateTime) + " | " +
+                     std::to_string(data.ftLastWriteTime.dwLowDateTime);
+    }
     ASSERT_TRUE(CreateDirectoryA(installedDir.c_str(), nullptr));
     setSharedCount(used, 3);
     setSharedCount(unused, 1);
@@ -202,7 +212,7 @@ class SharedBackupsRun : public ::testing::Test {
     std::string text = "product = Veltra E2E " + testName() + "\n" +
                        "pre-uninstall-mode = 100\n"
                        "Shared:\n" + used + "\n" + unused + "\n" + spare + "\n" +
-                       "Backups:\n" + backup + " | " + target + " | 0 | 0 | 0 | 0\n" +
+                       "Backups:\n" + backup + " | " + target + " | 0 | 0 | " + recordedTime + "\n" +
                        "Files:\n" + installedFile + "\n" +
                        "Directories:\n" + installedDir + "\n" +
                        "Registry:\n" +
@@ -234,6 +244,38 @@ class SharedBackupsRun : public ::testing::Test {
     q.processId = child.id;
     q.withControl = withControl;
     return q;
+  }
+
+  // Answers Yes to the confirmation of the running copy.
+  ::testing::AssertionResult confirmRemoval() {
+    HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
+    if (!confirmation) return ::testing::AssertionFailure() << "no confirmation";
+    ui_driver::pressButton(confirmation, IDYES);
+    return ::testing::AssertionSuccess();
+  }
+
+  // The backup question of the running copy, or null once the wait is over.
+  HWND waitForBackupQuestion() {
+    DWORD started = GetTickCount();
+    while (GetTickCount() - started < kWindowTimeout) {
+      HWND box = ui_driver::findWindow(query(kCaption, IDNO));
+      if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) return box;
+      Sleep(20);
+    }
+    return nullptr;
+  }
+
+  // The progress dialog once its Close button is enabled (the final report
+  // is up), or null.
+  HWND waitForFinishedReport() {
+    HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+    if (!progress) return nullptr;
+    DWORD started = GetTickCount();
+    while (!IsWindowEnabled(GetDlgItem(progress, 1017))) {
+      if (GetTickCount() - started > kExitTimeout) return nullptr;
+      Sleep(20);
+    }
+    return progress;
   }
 
   // The Files, Directories and Registry sections were acted on too.
@@ -282,9 +324,7 @@ TEST_F(SharedBackupsRun, SilentRunRemovesUnusedSharedFilesDiscardsBackupsAndSche
 TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   install();
   start("");
-  HWND confirmation = ui_driver::waitForWindow(query(kCaption, IDNO), kWindowTimeout);
-  ASSERT_NE(confirmation, nullptr) << "no confirmation";
-  ui_driver::pressButton(confirmation, IDYES);
+  ASSERT_TRUE(confirmRemoval());
 
   HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
   ASSERT_NE(question, nullptr) << "no shared-file question";
@@ -307,24 +347,12 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_NE(ui_driver::controlById(question, 1003).text.find(spare), std::string::npos);
   ui_driver::pressButton(question, 1005);  // Yes
 
-  HWND backupQuestion = nullptr;
-  DWORD started = GetTickCount();
-  while (!backupQuestion && GetTickCount() - started < kWindowTimeout) {
-    HWND box = ui_driver::findWindow(query(kCaption, IDNO));
-    if (box && ui_driver::staticTexts(box).find("backup copies") != std::string::npos) {
-      backupQuestion = box;
-    }
-    Sleep(20);
-  }
+  HWND backupQuestion = waitForBackupQuestion();
   ASSERT_NE(backupQuestion, nullptr) << "no backup question";
   ui_driver::pressButton(backupQuestion, IDYES);
 
-  HWND progress = ui_driver::waitForWindow(query(kCaption, 1016), kWindowTimeout);
+  HWND progress = waitForFinishedReport();
   ASSERT_NE(progress, nullptr);
-  started = GetTickCount();
-  while (!IsWindowEnabled(GetDlgItem(progress, 1017)) && GetTickCount() - started < kExitTimeout) {
-    Sleep(20);
-  }
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1) << "scheduled before the report";
   ui_driver::pressButton(progress, 1017);
   EXPECT_EQ(exitCode(), 1u);
@@ -338,6 +366,126 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_FALSE(exists(backup));
   expectOtherSectionsRemoved();
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
+}
+
+// Sets an environment variable for the programs the test starts, and puts
+// the old value back.
+struct EnvironmentSet {
+  std::string name, old;
+  bool had;
+  EnvironmentSet(const char* variable, const std::string& value) : name(variable) {
+    char buffer[1024];
+    DWORD length = GetEnvironmentVariableA(variable, buffer, sizeof buffer);
+    had = length > 0 && length < sizeof buffer;
+    if (had) old = buffer;
+    SetEnvironmentVariableA(variable, value.c_str());
+  }
+  ~EnvironmentSet() { SetEnvironmentVariableA(name.c_str(), had ? old.c_str() : nullptr); }
+};
+
+// Every system library the uninstaller loads, planted beside the copy: the
+// run uses windows, unregisters a shared file (ole32) and reads a file
+// version for the backup (version). WINEDLLOVERRIDES makes Wine take a
+// library of that name from the program's folder first, as Windows does for
+// libraries that are not on its known list; kernel32 and msvcrt are on it.
+TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
+  install(true);
+  std::string overrides;
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
+                          folder->file(std::string(name) + ".dll").c_str(), FALSE))
+        << name;
+    overrides += (overrides.empty() ? "" : ",") + std::string(name);
+  }
+  EnvironmentSet override("WINEDLLOVERRIDES", "mscoree,mshtml=;" + overrides + "=n,b");
+  start("");
+  ASSERT_TRUE(confirmRemoval());
+  HWND question = ui_driver::waitForWindow(query(kSharedCaption, 1005), kWindowTimeout);
+  ASSERT_NE(question, nullptr) << "no shared-file question";
+  ui_driver::pressButton(question, 1007);  // Yes to all
+  HWND backupQuestion = waitForBackupQuestion();
+  ASSERT_NE(backupQuestion, nullptr) << "no backup question";
+  ui_driver::pressButton(backupQuestion, IDYES);
+  HWND progress = waitForFinishedReport();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(ui_driver::controlById(progress, 1001).text, "Uninstallation complete.");
+  ui_driver::pressButton(progress, 1017);
+  EXPECT_EQ(exitCode(), 1u);
+
+  for (const char* name : planted) {
+    EXPECT_FALSE(exists(folder->file(std::string(name) + ".dll.loaded"))) << name << " was loaded";
+  }
+  EXPECT_FALSE(exists(unused));
+  EXPECT_FALSE(exists(spare));
+  EXPECT_FALSE(exists(backup));
+  expectOtherSectionsRemoved();
+}
+
+// Where the pending rename list asks for path's deletion (its index among
+// the list's operations), or -1.
+int pendingIndexOf(const std::string& path) {
+  std::vector<std::string> ops = pendingOperations();
+  for (size_t i = 0; i + 1 < ops.size(); i += 2) {
+    bool names = upper(ops[i]) == upper(path) || upper(ops[i]) == upper("\\??\\" + path);
+    if (names && ops[i + 1].empty()) return static_cast<int>(i / 2);
+  }
+  return -1;
+}
+
+// The installed copy lies in the folder its record lists, below another
+// listed folder: both can go only once the copy has, so they are queued for
+// the next start after it and are no failure. With /NOREMOVE the copy
+// stays, and the folders are listed as not removed.
+TEST_F(SharedBackupsRun, OwnFolderGoesAtTheNextStartAfterTheCopy) {
+  const std::string mod = folder->file("mod");
+  const std::string bin = mod + "\\bin";
+  const std::string own = bin + "\\uninstall.exe";
+  const std::string data = mod + "\\data.pak";
+  struct Case {
+    const char* arguments;
+    bool windows;
+    bool scheduled;
+  } cases[] = {{"/SILENT", false, true}, {"", true, true}, {"/NOREMOVE", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    forgetPendingIn(folder->path);
+    CreateDirectoryA(mod.c_str(), nullptr);
+    CreateDirectoryA(bin.c_str(), nullptr);
+    ASSERT_TRUE(installed_uninstaller::writeTextFile(data, "data"));
+    record_tool::Manifest manifest = installed_uninstaller::emptyManifest("Veltra E2E " + testName());
+    record_tool::appendLine(manifest.files, data);
+    record_tool::appendLine(manifest.directories, bin);
+    record_tool::appendLine(manifest.directories, mod);
+    ASSERT_TRUE(installed_uninstaller::write(own, manifest));
+    DWORD error = 0;
+    ASSERT_TRUE(child_process::start(child_process::quoted(own) + " " + c.arguments, child, &error)) << error;
+    if (c.windows) {
+      ASSERT_TRUE(confirmRemoval());
+      HWND progress = waitForFinishedReport();
+      ASSERT_NE(progress, nullptr);
+      EXPECT_EQ(ui_driver::controlById(progress, 1001).text,
+                c.scheduled ? "Uninstallation complete." : "Uninstallation complete.\nSome elements couldn't be removed.");
+      EXPECT_EQ(ui_driver::controlById(progress, 1000).visible, !c.scheduled);
+      ui_driver::pressButton(progress, 1017);
+    }
+    EXPECT_EQ(exitCode(), 1u);
+    EXPECT_FALSE(exists(data));
+    EXPECT_TRUE(exists(own)) << "a running program cannot delete itself";
+    int ownAt = pendingIndexOf(own), binAt = pendingIndexOf(bin), modAt = pendingIndexOf(mod);
+    if (c.scheduled) {
+      EXPECT_GE(ownAt, 0);
+      EXPECT_GT(binAt, ownAt) << "the folder is queued after the copy in it";
+      EXPECT_GT(modAt, binAt) << "and its parent after it";
+    } else {
+      EXPECT_EQ(ownAt, -1);
+      EXPECT_EQ(binAt, -1);
+      EXPECT_EQ(modAt, -1);
+    }
+    child.end();
+    DeleteFileA(own.c_str());
+  }
+  forgetPendingIn(folder->path);
 }
 
 }  // namespace

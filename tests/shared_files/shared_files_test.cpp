@@ -109,6 +109,15 @@ class SharedFiles : public ::testing::Test {
     return Value{true, type, std::string(reinterpret_cast<const char*>(data), size)};
   }
 
+  // A count value named `name` (any text, not necessarily a path).
+  void addCount(const std::string& name, const Value& count) {
+    names_.push_back(name);
+    EXPECT_EQ(RegSetValueExA(key_, name.c_str(), 0, count.type,
+                             reinterpret_cast<const BYTE*>(count.data.data()),
+                             static_cast<DWORD>(count.data.size())),
+              ERROR_SUCCESS);
+  }
+
   ByteBuffer section(const std::vector<std::string>& paths) {
     ByteBuffer b;
     for (const std::string& p : paths) b.appendText(p.c_str()).appendText("\r\n");
@@ -307,6 +316,51 @@ TEST_F(SharedFiles, AnswersDecideEachUnusedFileAndToAllSettlesTheRest) {
       }
     }
   }
+}
+
+// A line that is no full path would be found by the library search (the
+// program's folder first) and deleted against the current folder. The
+// folder of this test program holds unregister_probe.dll, and the current
+// folder a file of the same name: neither is touched, nor the count.
+TEST_F(SharedFiles, LinesThatAreNoFullPathTouchNothing) {
+  const char* const lines[] = {
+      "unregister_probe.dll", "sub\\unregister_probe.dll", "..\\unregister_probe.dll",
+      "\\unregister_probe.dll", "Z:unregister_probe.dll", "\\\\server", "\\\\\\share\\x.dll", "",
+  };
+  addFile("unregister_probe.dll", none(), "unregister_probe.dll");
+  const std::string besideProgram = testBinFile("unregister_probe.dll");
+  DeleteFileA((besideProgram + ".unregistered").c_str());
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+  for (const char* line : lines) addCount(line, dword(1));
+  std::vector<std::string> paths(std::begin(lines), std::end(lines));
+  ByteBuffer listed = section(paths);
+  // Silent, and asking (kernel32 holds no question, so an asked file goes).
+  releaseSharedFiles(listed, true, nullptr, GetModuleHandleA(nullptr));
+  releaseSharedFiles(listed, false, nullptr, GetModuleHandleA("kernel32.dll"));
+  SetCurrentDirectoryA(previous);
+
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(describe(valueOf(line)), "dword 1");
+  }
+  EXPECT_TRUE(exists(dir_ + "\\unregister_probe.dll"));
+  EXPECT_FALSE(exists(dir_ + "\\unregister_probe.dll.unregistered"));
+  EXPECT_FALSE(exists(besideProgram + ".unregistered")) << "a library was found by name and unregistered";
+  DeleteFileA((besideProgram + ".unregistered").c_str());
+}
+
+// A shared library whose own dependency lies in its folder loads, and so is
+// unregistered, wherever the uninstaller itself lies.
+TEST_F(SharedFiles, RemovedLibraryFindsItsDependenciesInItsOwnFolder) {
+  std::string library = addFile("dependent_probe.dll", dword(1), "dependent_probe.dll");
+  std::string dependency = addFile("probe_dependency.dll", dword(2), "dependency\\probe_dependency.dll");
+  ByteBuffer lines = section({library});
+  releaseSharedFiles(lines, true, nullptr, GetModuleHandleA(nullptr));
+  EXPECT_FALSE(exists(library));
+  EXPECT_EQ(readAll(library + ".unregistered"), "ole");
+  EXPECT_TRUE(exists(dependency));
 }
 
 TEST_F(SharedFiles, EmptySectionTouchesNothing) {

@@ -1,12 +1,21 @@
 /* A library for the shared-file tests. With WITH_UNREGISTER it exports
    DllUnregisterServer, which writes "<own path>.unregistered" holding
    "ole" when OLE was already initialised on the calling thread, "no ole"
-   otherwise. */
+   otherwise. With WITH_DEPENDENCY it needs probe_dependency.dll, and with
+   PROBE_DEPENDENCY it is that library. */
 #include <windows.h>
 #include <objbase.h>
 
+#ifdef WITH_DEPENDENCY
+/* From probe_dependency.dll, which lies only beside the library itself. */
+__declspec(dllimport) int probeDependency(void);
+#endif
+
 #ifdef WITH_UNREGISTER
 __declspec(dllexport) HRESULT __stdcall DllUnregisterServer(void) {
+#ifdef WITH_DEPENDENCY
+  if (probeDependency() != 1) return E_FAIL;
+#endif
   HMODULE self = NULL;
   GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                          GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -26,6 +35,8 @@ __declspec(dllexport) HRESULT __stdcall DllUnregisterServer(void) {
   }
   return S_OK;
 }
+#elif defined(PROBE_DEPENDENCY)
+__declspec(dllexport) int probeDependency(void) { return 1; }
 #else
 __declspec(dllexport) int noUnregisterMarker(void) { return 1; }
 #endif

@@ -42,6 +42,10 @@ bool isRunning(const Child& child);
 bool runAndCapture(const std::string& commandLine, DWORD timeoutMs, std::string* output,
                    DWORD* exitCode);
 
+// The same with standard output and standard error apart.
+bool runAndCaptureEach(const std::string& commandLine, DWORD timeoutMs, std::string* output,
+                       std::string* errors, DWORD* exitCode);
+
 // Quotes a path for a command line.
 std::string quoted(const std::string& path);
 

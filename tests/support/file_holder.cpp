@@ -11,10 +11,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: file_holder PATH SECONDS\n");
     return 2;
   }
-  HANDLE file = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A caller that checks whether the file is held yet opens it for a
+  // moment itself; the open without sharing fails while it does, so it is
+  // tried again for up to 5 s.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_SHARING_VIOLATION;
+  for (int attempt = 0; attempt < 250 && error == ERROR_SHARING_VIOLATION; ++attempt) {
+    if (attempt > 0) Sleep(20);
+    file = CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  }
   if (file == INVALID_HANDLE_VALUE) {
-    fprintf(stderr, "file_holder: cannot open %s, error %lu\n", argv[1], GetLastError());
+    fprintf(stderr, "file_holder: cannot open %s, error %lu\n", argv[1], error);
     return 1;
   }
   printf("holding\n");

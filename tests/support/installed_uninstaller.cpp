@@ -38,9 +38,19 @@ bool write(const std::string& path, const record_tool::Manifest& manifest,
   return record_tool::writeFileBytes(path, copy) == record_tool::FileOk;
 }
 
-TestFolder::TestFolder(const std::string& name)
-    : path(windowsPath(TEST_PROGRAM_DIR) + "\\e2e\\" + name) {
-  CreateDirectoryA((windowsPath(TEST_PROGRAM_DIR) + "\\e2e").c_str(), nullptr);
+namespace {
+
+// GetTempPathA's folder + "e2e", without a trailing backslash.
+std::string testFoldersRoot() {
+  char temp[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, temp);
+  return std::string(temp) + "e2e";
+}
+
+}  // namespace
+
+TestFolder::TestFolder(const std::string& name) : path(testFoldersRoot() + "\\" + name) {
+  CreateDirectoryA(testFoldersRoot().c_str(), nullptr);
   removeTree(path);
   CreateDirectoryA(path.c_str(), nullptr);
 }

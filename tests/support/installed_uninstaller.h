@@ -24,8 +24,9 @@ record_tool::Manifest emptyManifest(const std::string& product);
 bool write(const std::string& path, const record_tool::Manifest& manifest,
            const std::string& base = std::string());
 
-// A folder of a test's own under the test programs' folder, removed (with
-// everything in it) when made and when the object goes.
+// A folder of a test's own in the Wine prefix's temporary folder (so that
+// the same test run in two prefixes at once takes two folders), removed
+// (with everything in it) when made and when the object goes.
 struct TestFolder {
   std::string path;  // Windows path, no trailing backslash
 

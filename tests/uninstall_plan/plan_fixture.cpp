@@ -20,12 +20,18 @@ ProgramRun runProgram(const std::string& commandLine, const std::string& outFile
                           nullptr);
   HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Not the output file: a program that makes the first window while Wine's
+  // desktop process is not running starts that process with its own
+  // standard error, and the desktop keeps it open for a few seconds after
+  // the last window closes, so the file could not be deleted.
+  HANDLE err = CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                           nullptr);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
-  startup.hStdError = out;
+  startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
@@ -33,6 +39,7 @@ ProgramRun runProgram(const std::string& commandLine, const std::string& outFile
                                 nullptr, &startup, &process);
   if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
   if (!started) return run;
   if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
     run.finished = true;

@@ -17,8 +17,9 @@ struct ProgramRun {
   std::string out;        // standard output
 };
 
-// Runs commandLine with standard output into outFile, waits at most
-// timeoutMs and ends the process if it is still running then.
+// Runs commandLine with standard output into outFile (standard error goes
+// to NUL), waits at most timeoutMs and ends the process if it is still
+// running then.
 ProgramRun runProgram(const std::string& commandLine, const std::string& outFile,
                       DWORD timeoutMs);
 

@@ -57,7 +57,10 @@ TEST_F(PlanMatchesRun, SilentRunEndsEveryItemAsThePlanSaid) {
   for (const std::string& name : sharedNames) {
     sharedBefore[name] = valueState(HKEY_LOCAL_MACHINE, kSharedDlls, name);
   }
-  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", at("run_output.txt"),
+  // The run prints nothing. Its standard streams go to NUL, not to a file
+  // of the test's folder: a process that Wine starts on the run's behalf
+  // may take them along and keep that file open past the run.
+  ProgramRun run = runProgram("\"" + installed + "\" /SILENT /NOREMOVE", "NUL",
                               kDeadline);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 1u);

@@ -6,7 +6,18 @@
 
 namespace {
 
-class UninstallPlan : public MixedInstall {};
+class UninstallPlan : public MixedInstall {
+ protected:
+  // The plan of `installed` as JSON; false (with the reason told) when
+  // the program did not end or its output does not parse.
+  ::testing::AssertionResult takeJsonPlan(JsonValue& plan) {
+    ProgramRun run = takePlan("--json");
+    if (!run.finished) return ::testing::AssertionFailure() << "the plan program did not end";
+    std::string problem;
+    if (!parseJson(run.out, plan, problem)) return ::testing::AssertionFailure() << problem << "\n" << run.out;
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(UninstallPlan, TakingThePlanChangesNothing) {
   makeMixedInstall();
@@ -113,6 +124,85 @@ TEST_F(UninstallPlan, UnreadableRecordIsToldAndEndsWithOne) {
     EXPECT_EQ(plan["record"].text, c.record);
     EXPECT_EQ(plan["shared"].kind, JsonValue::Null) << "nothing planned";
   }
+}
+
+// A Shared line that is no full path names no file of its own: the plan
+// says that the phase leaves it alone, as the phase does.
+TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
+  const DWORD one = 1;
+  sharedCount("relative.dll", REG_DWORD, &one, 4);
+  file("full.dll");
+  sharedCount(at("full.dll"), REG_DWORD, &one, 4);
+  record_tool::Manifest m;
+  m.productName = "Relative shared line";
+  for (const std::string& line : {std::string("relative.dll"), std::string("sub\\x.dll"), at("full.dll")}) {
+    record_tool::appendLine(m.shared, line);
+  }
+  writeInstalled(m);
+  JsonValue plan;
+  ASSERT_TRUE(takeJsonPlan(plan));
+  const std::vector<JsonValue>& items = plan["shared"]["items"].items;
+  ASSERT_EQ(items.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(items[i]["path"].text);
+    EXPECT_EQ(items[i]["fate"].text, "not-a-full-path");
+    EXPECT_EQ(items[i]["silentFate"].text, "not-a-full-path");
+  }
+  EXPECT_EQ(items[2]["silentFate"].text, "remove");
+  ProgramRun text = takePlan("");
+  EXPECT_NE(text.out.find("not a full path"), std::string::npos) << text.out;
+}
+
+// The plan program, copied beside libraries named like the system libraries
+// it loads (see the uninstaller's test of the same kind), takes none of them.
+TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
+  makeMixedInstall();
+  const std::string program = at("plan.exe");
+  ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE));
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
+  std::string names;
+  for (const char* name : planted) {
+    ASSERT_TRUE(CopyFileA(windowsPath(TEST_PROGRAM_DIR "/planted_library.dll").c_str(),
+                          at(std::string(name) + ".dll").c_str(), FALSE));
+    names += (names.empty() ? "" : ",") + std::string(name);
+  }
+  char old[1024] = "";
+  GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
+  ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", at("plan_output.txt"), kDeadline);
+  SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : nullptr);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 0u) << run.out;
+  EXPECT_NE(run.out.find("Nothing has been changed."), std::string::npos) << run.out;
+  for (const char* name : planted) {
+    EXPECT_FALSE(exists(at(std::string(name) + ".dll.loaded"))) << name << " was loaded";
+  }
+}
+
+// The installed copy lies in the folder its record lists: the plan says
+// that folder and its parent go at the next start, after the copy, and
+// lists neither as a failure.
+TEST_F(UninstallPlan, OwnFolderIsRemovedAtTheNextStart) {
+  folder("mod");
+  folder("mod\\bin");
+  folder("other");
+  file("other\\kept.txt");
+  installed = at("mod\\bin\\uninstall.exe");
+  record_tool::Manifest m;
+  m.productName = "Own folder";
+  for (const char* line : {"mod\\bin", "mod", "other"}) record_tool::appendLine(m.directories, at(line));
+  writeInstalled(m);
+  JsonValue plan;
+  ASSERT_TRUE(takeJsonPlan(plan));
+  ASSERT_TRUE(plan["selfDeletion"]["deferredDelete"].boolean);
+  const std::vector<JsonValue>& items = plan["directories"].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]["outcome"].text, "removed-at-next-start");
+  EXPECT_EQ(items[1]["outcome"].text, "removed-at-next-start");
+  EXPECT_EQ(items[2]["outcome"].text, "not-removed");
+  std::vector<std::string> failed;
+  for (const JsonValue& line : plan["failures"]["directories"].items) failed.push_back(line.text);
+  EXPECT_EQ(failed, std::vector<std::string>{at("other")});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "manifest_writer.h"
 #include "record_json.h"
 #include "record_text.h"
+#include "standard_options.h"
 
 using namespace record_tool;
 
@@ -21,7 +22,7 @@ namespace {
 enum ExitCode {
   ExitOk = 0,
   ExitBadInput = 1,  // a bad manifest, or a record that does not check
-  ExitUsage = 2,
+  ExitUsage = tool_command_line::kUsageExitCode,
   ExitFileError = 3,
 };
 
@@ -40,11 +41,9 @@ const char kUsage[] =
     "random. show checks INSTALLED's record and prints it as a manifest, or\n"
     "says what is wrong and exits with 1.\n";
 
-int usage(const char* problem) {
-  if (problem) fprintf(stderr, "recordtool: %s\n", problem);
-  fputs(kUsage, stderr);
-  return ExitUsage;
-}
+const tool_command_line::ToolUsage kTool = {"recordtool", kUsage};
+
+int usage(const char* problem) { return tool_command_line::usageError(kTool, problem); }
 
 // Four numbers 0..255, decimal or 0x hex, separated by commas.
 bool parseMasks(const char* text, RecordMasks& masks) {
@@ -179,6 +178,7 @@ int show(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tool_command_line::answerStandardOption(kTool, argc, argv)) return ExitOk;
   if (argc < 2) return usage(nullptr);
   Options options;
   int parsed = parseOptions(argc, argv, options);

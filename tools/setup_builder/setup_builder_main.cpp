@@ -1,13 +1,13 @@
 // setupbuilder: makes a setup program from a setup script, its payload
 // folder and the setup program as built, and shows what a setup carries.
 #include <stdio.h>
-#include <string.h>
 
 #include <string>
 
 #include "package.h"
 #include "payload_files.h"
 #include "setup_build.h"
+#include "standard_options.h"
 
 using namespace setup_builder;
 
@@ -16,7 +16,7 @@ namespace {
 enum ExitCode {
   ExitOk = 0,
   ExitBadInput = 1,  // a bad script or payload, a damaged package
-  ExitUsage = 2,
+  ExitUsage = tool_command_line::kUsageExitCode,
   ExitFileError = 3,
 };
 
@@ -36,35 +36,9 @@ const char kUsage[] =
     "the package of SETUP and prints its script and its entries; list prints\n"
     "the entries only.\n";
 
-const char kStandardOptionsLine[] =
-    "\n"
-    "--help, -h or /? prints this text, --version the tool's version.\n";
+const tool_command_line::ToolUsage kTool = {kName, kUsage};
 
-void printUsage(FILE* stream) {
-  fputs(kUsage, stream);
-  fputs(kStandardOptionsLine, stream);
-}
-
-int usage(const char* problem) {
-  if (problem) fprintf(stderr, "%s: %s\n", kName, problem);
-  printUsage(stderr);
-  return ExitUsage;
-}
-
-// --help, -h and /? anywhere print the usage, --version the version.
-bool answerStandardOption(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "/?") == 0) {
-      printUsage(stdout);
-      return true;
-    }
-    if (strcmp(argv[i], "--version") == 0) {
-      printf("%s %s\n", kName, PROJECT_VERSION_TEXT);
-      return true;
-    }
-  }
-  return false;
-}
+int usage(const char* problem) { return tool_command_line::usageError(kTool, problem); }
 
 int exitCodeOf(int result) {
   switch (result) {
@@ -133,7 +107,7 @@ int show(int argc, char** argv, bool withScript) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answerStandardOption(argc, argv)) return ExitOk;
+  if (tool_command_line::answerStandardOption(kTool, argc, argv)) return ExitOk;
   if (argc < 2) return usage(nullptr);
   const std::string verb = argv[1];
   if (verb == "build") return build(argc, argv, true);

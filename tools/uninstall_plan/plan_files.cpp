@@ -4,6 +4,9 @@
 
 #include "phases/failure_lists.h"
 #include "phases/file_removal.h"
+#include "phases/own_folder.h"
+
+#include <limits>
 
 namespace uninstall_plan {
 
@@ -11,6 +14,26 @@ namespace {
 
 // How many leftovers of a folder the plan names.
 const size_t kNamedLeftovers = 5;
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '\\') return folder + name;
+  return folder + "\\" + name;
+}
+
+// As the phase decides: a folder that is not empty only because of the
+// uninstaller's own file and folders held back before it.
+bool heldOnlyByOwnFile(const PlannedFiles& files, const std::string& folder, const std::string& ownPath,
+                       const std::vector<std::string>& heldBack) {
+  std::vector<std::string> names;
+  if (remainingEntries(files, folder, std::numeric_limits<size_t>::max(), names) == 0) return false;
+  for (const std::string& name : names) {
+    std::string entry = inFolder(folder, name);
+    bool goes = sameFile(entry.c_str(), ownPath.c_str());
+    for (const std::string& held : heldBack) goes = goes || sameFile(entry.c_str(), held.c_str());
+    if (!goes) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -36,6 +59,7 @@ void planFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& pl
 }
 
 void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPlan& plan) {
+  std::vector<std::string> heldBack;
   ByteBuffer line;
   int32_t cursor = 0;
   while (section.isValidIndex(cursor)) {
@@ -51,9 +75,24 @@ void planDirectories(const ByteBuffer& section, PlannedFiles& files, UninstallPl
                        remainingEntries(files, item.line, kNamedLeftovers, item.leftovers) == 0;
     item.removeError = predictDirectoryRemove(item.line, then, item.emptyByThen);
     item.outcome = removalOutcome(item.removeError);
+    if (item.outcome == ItemNotRemoved && item.removeError == ERROR_DIR_NOT_EMPTY &&
+        heldOnlyByOwnFile(files, item.line, plan.uninstallerPath, heldBack)) {
+      heldBack.push_back(item.line);
+      if (plan.deferredDeleteAccepted) item.outcome = ItemGoesAtNextStart;
+    } else if (item.outcome == ItemNotRemoved) {
+      appendFailure(failedDirectories, line);
+    }
     if (item.outcome == ItemRemoved) files.markRemoved(item.line);
-    if (item.outcome == ItemNotRemoved) appendFailure(failedDirectories, line);
     plan.directories.push_back(item);
+  }
+  // Without the deferred delete of the uninstaller's file the held folders
+  // are listed after the others, as the run lists them after its
+  // self-deletion step.
+  if (plan.deferredDeleteAccepted) return;
+  for (const std::string& folder : heldBack) {
+    ByteBuffer text;
+    text.assignBytes(reinterpret_cast<const uint8_t*>(folder.data()), static_cast<uint32_t>(folder.size()));
+    appendFailure(failedDirectories, text);
   }
 }
 

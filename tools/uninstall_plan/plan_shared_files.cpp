@@ -44,6 +44,13 @@ void planSharedFiles(const ByteBuffer& section, PlannedFiles& files, UninstallPl
     section.readLine(&cursor, line, false);
     SharedPlanItem item = {};
     item.path = lineText(line);
+    if (!isFullSharedPath(line.asText())) {
+      // The phase passes over it: no count is read or written, no file looked at.
+      item.countReading = CountMissing;
+      item.fate = item.silentFate = SharedNotAPath;
+      plan.shared.push_back(item);
+      continue;
+    }
     std::string name = pathKey(item.path);
     uint32_t count = 0;
     auto earlier = noted.find(name);

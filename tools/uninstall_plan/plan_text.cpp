@@ -52,8 +52,10 @@ void header(const UninstallPlan& plan, Text& t) {
   if (plan.anotherRunActive) {
     t.line("Another uninstaller for this product is running now: a run would stop at once.");
   }
-  if (!plan.probeRuns) {
-    t.line("Registry privilege check: not made on this system for this record.");
+  if (plan.platformId != VER_PLATFORM_WIN32_NT) {
+    t.line("Registry privilege check: none on a 9x-family system.");
+  } else if (!plan.probeRuns) {
+    t.line("Registry privilege check: none, the record's Registry section is empty.");
   } else if (plan.probeStopsRun) {
     t.line("Registry privilege check: fails. The run would stop before removing anything.");
   } else {
@@ -75,6 +77,10 @@ void sharedFiles(const UninstallPlan& plan, Text& t) {
   }
   for (const SharedPlanItem& item : plan.shared) {
     t.line("  " + item.path);
+    if (item.fate == SharedNotAPath) {
+      t.line("    " + std::string(sharedFateWords(item.fate).phrase));
+      continue;
+    }
     std::string count = item.countReading == CountMissing ? "no use count"
                         : item.countReading == CountRead  ? "use count " + number(item.useCount)
                                                           : "use count unreadable";

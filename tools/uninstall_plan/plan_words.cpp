@@ -24,6 +24,7 @@ const VerdictWords kSharedFates[] = {
     {SharedKeep, "keep", "unused: kept, use count set to 0"},
     {SharedRemove, "remove", "unused: count value, registration and file removed"},
     {SharedLeave, "leave", "the count value holds no number: file and value left alone"},
+    {SharedNotAPath, "not-a-full-path", "not a full path, so it names no file of its own: nothing loaded, counted or deleted"},
     {0, "unknown", "unknown"},
 };
 
@@ -40,6 +41,8 @@ const VerdictWords kRemovalOutcomes[] = {
     {ItemRemoved, "removed", "removed"},
     {ItemAlreadyGone, "already-gone", "nothing to do"},
     {ItemNotRemoved, "not-removed", "cannot be removed"},
+    {ItemGoesAtNextStart, "removed-at-next-start",
+     "holds only the uninstaller's own file: removed at the next start, after that file"},
     {0, "unknown", "unknown"},
 };
 

@@ -1,6 +1,8 @@
 // uninstallplan: says what an installed uninstaller would do on this machine,
 // without changing anything.
+#include "core/system_libraries.h"
 #include "plan_output.h"
+#include "standard_options.h"
 #include "take_plan.h"
 
 #include <fcntl.h>
@@ -8,12 +10,14 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 namespace {
 
 enum ExitCode {
-  ExitPlanTaken = 0,
+  ExitOk = 0,  // the plan is taken, or --help or --version answered
   ExitBadRecord = 1,  // the run would stop at once: nothing to plan
-  ExitUsage = 2,
+  ExitUsage = tool_command_line::kUsageExitCode,
 };
 
 const char kUsage[] =
@@ -23,9 +27,14 @@ const char kUsage[] =
     "for this machine, what a silent run of it would do with every line of the\n"
     "record, and the failures its final report would list. Nothing is changed.\n";
 
+const tool_command_line::ToolUsage kTool = {"uninstallplan", kUsage};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any system library but the start-up ones is loaded.
+  restrictLibrarySearch();
+  if (tool_command_line::answerStandardOption(kTool, argc, argv)) return ExitOk;
   const char* path = nullptr;
   bool json = false;
   for (int i = 1; i < argc; ++i) {
@@ -34,19 +43,16 @@ int main(int argc, char** argv) {
     } else if (!path && argv[i][0] != '-') {
       path = argv[i];
     } else {
-      fputs(kUsage, stderr);
-      return ExitUsage;
+      const std::string problem = std::string("unexpected argument ") + argv[i];
+      return tool_command_line::usageError(kTool, problem.c_str());
     }
   }
-  if (!path) {
-    fputs(kUsage, stderr);
-    return ExitUsage;
-  }
+  if (!path) return tool_command_line::usageError(kTool, "no installed uninstaller given");
   // The texts carry their own CR LF; a text-mode stream would double the CR.
   _setmode(_fileno(stdout), _O_BINARY);
   uninstall_plan::UninstallPlan plan;
   int result = uninstall_plan::takeUninstallPlan(path, plan);
   std::string text = json ? uninstall_plan::planJson(plan) : uninstall_plan::planText(plan);
   fwrite(text.data(), 1, text.size(), stdout);
-  return result == 1 ? ExitPlanTaken : ExitBadRecord;
+  return result == 1 ? ExitOk : ExitBadRecord;
 }

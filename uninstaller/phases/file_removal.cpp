@@ -2,12 +2,16 @@
 
 #include "phases/failure_batch.h"
 #include "phases/failure_lists.h"
+#include "phases/own_folder.h"
 #include "phases/read_only.h"
 
 namespace {
 
 // One pass over the section's lines, with each named item removed in turn.
-void removeListedItems(const ByteBuffer& section, RemoveCall remove, ByteBuffer& failures) {
+// With ownPath and heldBack, a folder that is not empty only because of what
+// goes at the next start is held back instead of listed.
+void removeListedItems(const ByteBuffer& section, RemoveCall remove, ByteBuffer& failures,
+                       const char* ownPath = nullptr, ByteBuffer* heldBack = nullptr) {
   FailureBatch batch(failures);
   ByteBuffer line;
   int32_t cursor = 0;
@@ -18,9 +22,18 @@ void removeListedItems(const ByteBuffer& section, RemoveCall remove, ByteBuffer&
     // Without room for the terminating NUL the path cannot be passed on:
     // the item stays, so it is listed.
     bool removable = reinterpret_cast<uint8_t*>(path) == line.data;
-    if (!removable || removalOutcome(removeItem(path, remove)) == ItemNotRemoved) {
+    if (!removable) {
       batch.add(line);
+      continue;
     }
+    DWORD error = removeItem(path, remove);
+    if (removalOutcome(error) != ItemNotRemoved) continue;
+    if (ownPath && heldBack && error == ERROR_DIR_NOT_EMPTY &&
+        holdsOnlyWhatGoesAtNextStart(path, ownPath, *heldBack)) {
+      heldBack->appendBuffer(line).appendText("\r\n");
+      continue;
+    }
+    batch.add(line);
   }
 }
 
@@ -52,9 +65,9 @@ void removeFiles(const ByteBuffer& filesSection) {
   removeListedItems(filesSection, DeleteFileA, failedFiles);
 }
 
-void removeDirectories(const ByteBuffer& directoriesSection) {
+void removeDirectories(const ByteBuffer& directoriesSection, const char* ownPath, ByteBuffer* heldBack) {
   // The result does not matter: a directory that cannot be left is listed
   // when its removal fails.
   SetCurrentDirectoryA("c:\\");
-  removeListedItems(directoriesSection, RemoveDirectoryA, failedDirectories);
+  removeListedItems(directoriesSection, RemoveDirectoryA, failedDirectories, ownPath, heldBack);
 }

@@ -27,6 +27,7 @@ inline bool meansAlreadyGone(DWORD error) {
 enum RemovalOutcome {
   ItemRemoved = 1,
   ItemAlreadyGone = 2,
+  ItemGoesAtNextStart = 3,  // a folder held back: removed at the next start
   ItemNotRemoved = -1,
 };
 
@@ -51,7 +52,12 @@ void removeFiles(const ByteBuffer& filesSection);
 
 // Makes "c:\" the current directory (so that the directory the program
 // started in can go too), then removes every directory the section lists,
-// in order and never recursively; appends to failedDirectories.
-void removeDirectories(const ByteBuffer& directoriesSection);
+// in order and never recursively; appends to failedDirectories. With
+// ownPath (the uninstaller's own file) and heldBack, a directory that holds
+// nothing but that file and directories held back before it is added to
+// heldBack (the record's line and CR LF) instead: it can go at the next
+// start, after the file (phases/own_folder.h).
+void removeDirectories(const ByteBuffer& directoriesSection, const char* ownPath = nullptr,
+                       ByteBuffer* heldBack = nullptr);
 
 #endif

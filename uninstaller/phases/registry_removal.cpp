@@ -74,22 +74,45 @@ bool skipBlockHead(const ByteBuffer& section, uint32_t& cursor, uint32_t& subkey
   return readWord(section, cursor, subkeyCount);
 }
 
-// Reads over `pending` subkey entries in a row. Entries of every depth have
-// the same form, so one count of the entries still to read stands in for
-// recursion, and a deeply nested crafted block cannot exhaust the stack.
-// Every entry takes at least 13 bytes, so the loop ends with the section.
-bool skipEntries(const ByteBuffer& section, uint32_t& cursor, uint64_t pending) {
-  while (pending > 0) {
-    --pending;
+// Reads over `pending` subkey entries in a row, each `level` levels below a
+// root. Entries of every depth have the same form, so a count of the
+// entries still to read per level stands in for recursion; an entry deeper
+// than deepestRegistryKey ends the skip as a cut section does, as it ends
+// the walk. Every entry takes at least 13 bytes, so the loop ends with the
+// section.
+bool skipEntries(const ByteBuffer& section, uint32_t& cursor, uint32_t pending, uint32_t level) {
+  // remaining[i]: entries still to read at level + i.
+  uint32_t remaining[deepestRegistryKey + 1];
+  uint32_t top = 0;
+  remaining[0] = pending;
+  for (;;) {
+    if (remaining[top] == 0) {
+      if (top == 0) return true;
+      --top;
+      continue;
+    }
+    --remaining[top];
     uint32_t keyFlag, subkeyCount;
     const char* keyName;
-    if (!readWord(section, cursor, keyFlag) || !readName(section, cursor, keyName) ||
-        !skipBlockHead(section, cursor, subkeyCount)) {
+    if (level + top > deepestRegistryKey || !readWord(section, cursor, keyFlag) ||
+        !readName(section, cursor, keyName) || !skipBlockHead(section, cursor, subkeyCount)) {
       return false;
     }
-    pending += subkeyCount;
+    if (subkeyCount > 0) {
+      if (level + top + 1 > deepestRegistryKey) return false;
+      remaining[++top] = subkeyCount;
+    }
   }
-  return true;
+}
+
+// Reads over the block of a key `level` levels below a root (0: the root).
+int skipBlockAt(const ByteBuffer& section, uint32_t& cursor, uint32_t level) {
+  uint32_t subkeyCount;
+  if (!skipBlockHead(section, cursor, subkeyCount) ||
+      !skipEntries(section, cursor, subkeyCount, level + 1)) {
+    return cutShort(section, cursor);
+  }
+  return RegistryWalkDone;
 }
 
 void dropLastName(PointerList* keyPath, const char* keyName) {
@@ -112,18 +135,22 @@ void deleteIfEmpty(HKEY parent, HKEY key, const char* keyName, const PointerList
   }
 }
 
-// One subkey entry: its keyFlag, keyName and nested block.
+int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
+                PointerList* keyPath, uint32_t level);
+
+// One subkey entry, `level` levels below the root: its keyFlag, keyName and
+// nested block.
 int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                    PointerList* keyPath) {
+                    PointerList* keyPath, uint32_t level) {
   uint32_t keyFlag, nestedValueCount;
   const char* keyName;
-  if (!readWord(section, cursor, keyFlag) || !readName(section, cursor, keyName) ||
-      !peekWord(section, cursor, nestedValueCount)) {
+  if (level > deepestRegistryKey || !readWord(section, cursor, keyFlag) ||
+      !readName(section, cursor, keyName) || !peekWord(section, cursor, nestedValueCount)) {
     return cutShort(section, cursor);
   }
   // An empty name would open the parent itself, and its deletion would
   // delete the parent (a root at the top): such an entry acts on nothing.
-  if (keyName[0] == 0) return skipKeyBlock(section, cursor);
+  if (keyName[0] == 0) return skipBlockAt(section, cursor, level);
 
   if (keyPath) keyPath->add(const_cast<char*>(keyName), -1);
   HKEY key = nullptr;
@@ -144,13 +171,13 @@ int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Re
   if (denied) {
     // The marked key stays: say so rather than report a clean uninstall.
     if (pass == RegistryRealPass && keyPath && keyIsMarked(keyFlag)) recordFailedKey(*keyPath);
-    result = skipKeyBlock(section, cursor);
+    result = skipBlockAt(section, cursor, level);
     if (result == RegistryWalkDone) result = RegistryWalkDenied;
   } else if (opened != ERROR_SUCCESS) {
     // Missing, or not usable for another reason: nothing to do below it.
-    result = skipKeyBlock(section, cursor);
+    result = skipBlockAt(section, cursor, level);
   } else {
-    int nested = walkKeyBlock(key, section, cursor, pass, keyPath);
+    int nested = walkBlockAt(key, section, cursor, pass, keyPath, level);
     if (nested != RegistryWalkCutShort && pass == RegistryRealPass && keyIsMarked(keyFlag)) {
       deleteIfEmpty(parent, key, keyName, keyPath);  // closes the key
       result = RegistryWalkDone;
@@ -164,18 +191,9 @@ int walkSubkeyEntry(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Re
   return result;
 }
 
-}  // namespace
-
-int skipKeyBlock(const ByteBuffer& section, uint32_t& cursor) {
-  uint32_t subkeyCount;
-  if (!skipBlockHead(section, cursor, subkeyCount) || !skipEntries(section, cursor, subkeyCount)) {
-    return cutShort(section, cursor);
-  }
-  return RegistryWalkDone;
-}
-
-int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
-                 PointerList* keyPath) {
+// The block of a key `level` levels below a root (0: the root's own).
+int walkBlockAt(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
+                PointerList* keyPath, uint32_t level) {
   uint32_t valueCount;
   if (!readWord(section, cursor, valueCount)) return cutShort(section, cursor);
   for (uint32_t i = 0; i < valueCount; ++i) {
@@ -193,15 +211,24 @@ int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, Regis
   uint32_t subkeyCount;
   if (!readWord(section, cursor, subkeyCount)) return cutShort(section, cursor);
   for (uint32_t i = 0; i < subkeyCount; ++i) {
-    int entry = walkSubkeyEntry(parent, section, cursor, pass, keyPath);
+    int entry = walkSubkeyEntry(parent, section, cursor, pass, keyPath, level + 1);
     if (entry == RegistryWalkDenied) {
       // The rest of the block is left as it is.
-      if (!skipEntries(section, cursor, subkeyCount - i - 1)) return cutShort(section, cursor);
+      if (!skipEntries(section, cursor, subkeyCount - i - 1, level + 1)) return cutShort(section, cursor);
       return RegistryWalkDenied;
     }
     if (entry != RegistryWalkDone) return entry;
   }
   return RegistryWalkDone;
+}
+
+}  // namespace
+
+int skipKeyBlock(const ByteBuffer& section, uint32_t& cursor) { return skipBlockAt(section, cursor, 0); }
+
+int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
+                 PointerList* keyPath) {
+  return walkBlockAt(parent, section, cursor, pass, keyPath, 0);
 }
 
 void recordFailedKey(const PointerList& keyPath) {

@@ -13,7 +13,10 @@
 // Every registry call goes through `registryAccess`. The walker never reads
 // outside the section and makes no call from bytes outside it: a section that
 // ends inside a block, or whose counts promise more than its bytes hold, ends
-// the walk at the first read past its end.
+// the walk at the first read past its end. Keys nest at most
+// deepestRegistryKey levels below a root (the registry's own limit, and the
+// record tool's); an entry deeper than that ends the walk the same way, so
+// that a crafted nesting cannot exhaust the stack of the recursive walk.
 #ifndef UNINSTALLER_PHASES_REGISTRY_REMOVAL_H
 #define UNINSTALLER_PHASES_REGISTRY_REMOVAL_H
 
@@ -23,6 +26,9 @@
 #include <windows.h>
 #include <stdint.h>
 
+// Levels of keys below a root that the walk and the skip read.
+const uint32_t deepestRegistryKey = 512;
+
 enum RegistryPass {
   RegistryRealPass,   // deletes what is marked, records what stays
   RegistryProbePass,  // opens as the real pass would, changes nothing
@@ -31,7 +37,7 @@ enum RegistryPass {
 enum RegistryWalkResult {
   RegistryWalkDone = 1,
   RegistryWalkDenied = -1,    // a listed key refused the access the pass needs
-  RegistryWalkCutShort = -2,  // the section ended inside a block
+  RegistryWalkCutShort = -2,  // the section ended inside a block, or nests too deep
 };
 
 // Masks of the open calls: the normal open, and the read-only open tried
@@ -53,8 +59,9 @@ void removeRegistryEntries(const ByteBuffer& registrySection);
 // the same place.
 int probeRegistryAccess(const ByteBuffer& registrySection);
 
-// Walks one block whose values and subkeys belong to `parent` and leaves the
-// cursor at the block's end (at the section's end when it is cut short).
+// Walks one block whose values and subkeys belong to `parent` (a root: the
+// block's subkeys are the first level) and leaves the cursor at the block's
+// end (at the section's end when it is cut short).
 // keyPath (the names from the root down to parent) lets the real pass record
 // the keys that stay; the probe passes null.
 // In the real pass a denied entry ends only this block: the rest of it is
@@ -62,8 +69,8 @@ int probeRegistryAccess(const ByteBuffer& registrySection);
 int walkKeyBlock(HKEY parent, const ByteBuffer& section, uint32_t& cursor, RegistryPass pass,
                  PointerList* keyPath);
 
-// Reads over one block, nested blocks included, without any registry call.
-// RegistryWalkDone, or RegistryWalkCutShort with the cursor at the end.
+// Reads over one root block, nested blocks included, without any registry
+// call. RegistryWalkDone, or RegistryWalkCutShort with the cursor at the end.
 int skipKeyBlock(const ByteBuffer& section, uint32_t& cursor);
 
 // Appends the joined key path ("HKEY_CURRENT_USER\Software\Demo") to

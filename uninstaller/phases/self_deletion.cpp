@@ -5,17 +5,25 @@
 
 #include <string.h>
 
-const SelfDeletionSeam systemSelfDeletion = {MoveFileExA, GetWindowsDirectoryA};
+const SelfDeletionSeam systemSelfDeletion = {MoveFileExA, GetWindowsDirectoryA, GetShortPathNameA};
 
 namespace {
 
-void wininitPathOf(const SelfDeletionSeam& seam, char (&path)[MAX_PATH]) {
+// False when there is no Windows folder to put the file in: a bare
+// "wininit.ini" would land in the current folder.
+bool wininitPathOf(const SelfDeletionSeam& seam, char (&path)[MAX_PATH]) {
   memset(path, 0, sizeof path);
-  seam.getWindowsDirectory(path, MAX_PATH);
+  UINT reported = seam.getWindowsDirectory(path, MAX_PATH);
   size_t length = strlen(path);
+  if (reported == 0 || reported >= MAX_PATH || length == 0) return false;
   const char name[] = "wininit.ini";
-  if (length > 0 && path[length - 1] != '\\' && length + 1 < MAX_PATH) path[length++] = '\\';
-  if (length + sizeof name <= MAX_PATH) memcpy(path + length, name, sizeof name);
+  if (path[length - 1] != '\\') {
+    if (length + 1 >= MAX_PATH) return false;
+    path[length++] = '\\';
+  }
+  if (length + sizeof name > MAX_PATH) return false;
+  memcpy(path + length, name, sizeof name);
+  return true;
 }
 
 // A file that exists but cannot be opened (held open by another program,
@@ -31,14 +39,16 @@ int contentState(int loadResult, const char* path) {
 
 }  // namespace
 
-void scheduleSelfDeletion(const char* ownPath, const SelfDeletionSeam& seam) {
-  if (seam.moveFileEx(ownPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return;
+bool scheduleSelfDeletion(const char* ownPath, const SelfDeletionSeam& seam) {
+  if (seam.moveFileEx(ownPath, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return true;
 
   char wininitPath[MAX_PATH];
-  wininitPathOf(seam, wininitPath);
+  if (!wininitPathOf(seam, wininitPath)) return false;
   char shortOwnPath[MAX_PATH];
   memset(shortOwnPath, 0, sizeof shortOwnPath);
-  if (GetShortPathNameA(ownPath, shortOwnPath, MAX_PATH) >= MAX_PATH) shortOwnPath[0] = 0;
+  DWORD shortLength = seam.getShortPathName(ownPath, shortOwnPath, MAX_PATH);
+  // "NUL=" alone would ask for nothing.
+  if (shortLength == 0 || shortLength >= MAX_PATH || shortOwnPath[0] == 0) return false;
 
   ByteBuffer content;
   int state = contentState(content.loadFile(wininitPath, 0, 0), wininitPath);
@@ -46,4 +56,5 @@ void scheduleSelfDeletion(const char* ownPath, const SelfDeletionSeam& seam) {
     content.saveFile(wininitPath);
   }
   content.release();
+  return false;
 }

@@ -22,7 +22,25 @@ int readDecimalText(const uint8_t* data, uint32_t size, uint32_t* count) {
   return CountRead;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A name of one or more bytes up to the next backslash or the end; returns
+// where it ends, or null when it is empty.
+const char* pastName(const char* p) {
+  const char* start = p;
+  while (*p && *p != '\\') ++p;
+  return p == start ? nullptr : p;
+}
+
 }  // namespace
+
+bool isFullSharedPath(const char* path) {
+  if (!path) return false;
+  if (isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\') return true;
+  if (path[0] != '\\' || path[1] != '\\') return false;
+  const char* server = pastName(path + 2);
+  return server && *server == '\\' && pastName(server + 1) != nullptr;
+}
 
 int readCountData(uint32_t type, const uint8_t* data, uint32_t size, uint32_t* count) {
   if (!data) return CountUnreadable;

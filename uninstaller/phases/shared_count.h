@@ -24,7 +24,14 @@ enum SharedFileFate {
   SharedKeep = 3,        // unused but kept: write count 0
   SharedRemove = 4,      // unused: delete value, unregister, delete file
   SharedLeave = 5,       // the count cannot be read: touch nothing
+  SharedNotAPath = 6,    // the line is no full path: touch nothing
 };
+
+// True when a Shared line is a full path: a drive letter, a colon and a
+// backslash, or "\\server\share". Any other line would be looked for by
+// the library search and against the current folder, and so reach files
+// that are not the installation's: it names no file of its own.
+bool isFullSharedPath(const char* path);
 
 // The answers that settle later files, for one run of the phase.
 struct SharedAnswers {

@@ -1,5 +1,6 @@
 #include "phases/shared_files.h"
 
+#include "core/system_libraries.h"
 #include "phases/read_only.h"
 #include "ui/dialogs.h"
 #include "ui/resource_ids.h"
@@ -41,7 +42,8 @@ void unregisterLibrary(const char* path) {
   OleInitialize(nullptr);
   // No system message box for a file that is no library or lacks a part.
   SetErrorMode(SEM_FAILCRITICALERRORS);
-  HMODULE library = LoadLibraryA(path);
+  // Its own dependencies come from its folder, not from the uninstaller's.
+  HMODULE library = loadLibraryAt(path);
   SetErrorMode(0);
   if (library) {
     typedef HRESULT(STDAPICALLTYPE * UnregisterServer)();
@@ -67,6 +69,8 @@ void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progr
   while (sharedSection.isValidIndex(cursor)) {
     sharedSection.readLine(&cursor, line, false);
     const char* path = line.asText();
+    // Neither count nor file of such a line is the installation's.
+    if (!isFullSharedPath(path)) continue;
     uint32_t count = 0;
     int reading = readSharedCount(key, path, &count);
     int fate = decideSharedFile(reading, count, answers);

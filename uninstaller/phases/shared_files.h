@@ -20,13 +20,15 @@ const REGSAM kSharedCountAccess = 0x2001F;
 // of 2 or more goes down by one; a file with count 0 or 1, or with no count,
 // is removed or kept at count 0, by the answer to dialog 105 (owned by
 // progressWindow, loaded from instance) or an earlier "to all" answer.
-// silent answers "Yes to all" from the start. A value that holds no count
-// leaves its file and value alone. Nothing happens when the section is
+// silent answers "Yes to all" from the start. A value that holds no count,
+// or a line that is no full path (isFullSharedPath), leaves file and value
+// alone. Nothing happens when the section is
 // empty or the key cannot be opened for reading and writing.
 void releaseSharedFiles(const ByteBuffer& sharedSection, bool silent, HWND progressWindow,
                         HINSTANCE instance);
 
-// Loads the file as a library with OLE initialised and calls its
+// Loads the file (a full path) as a library with OLE initialised, its own
+// dependencies looked for in its folder first, and calls its
 // "DllUnregisterServer" export, when it has one.
 void unregisterLibrary(const char* path);
 

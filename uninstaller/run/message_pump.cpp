@@ -4,6 +4,14 @@ namespace {
 
 bool quitTaken = false;
 
+// Looks at no more than MAX_PATH bytes.
+bool fitsInMaxPath(const char* path) {
+  for (int i = 0; i < MAX_PATH; ++i) {
+    if (path[i] == 0) return true;
+  }
+  return false;
+}
+
 enum TakeResult { Dispatched = 1, QuitTaken = 0, QueueFailed = -1 };
 
 // Takes one waiting message and dispatches it unless it is the quit message.
@@ -32,6 +40,9 @@ void drainMessages() {
 bool quitMessageTaken() { return quitTaken; }
 
 int runProgramAndWait(const char* path) {
+  // A path of MAX_PATH bytes or more names no program the ANSI calls can
+  // start; Wine's CreateProcessA even crashes on one of about 1,000 bytes.
+  if (!fitsInMaxPath(path)) return -1;
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;

@@ -15,7 +15,8 @@ bool quitMessageTaken();
 // Starts the program at path with no command line and an empty environment
 // and waits for it, handling messages meanwhile. Returns 0 when the program
 // ended with exit code 0 or a quit message arrived (the uninstallation must
-// stop), 1 when it ended otherwise, -1 when it could not be started.
+// stop), 1 when it ended otherwise, -1 when it could not be started: a
+// path of MAX_PATH (260) bytes or more is not even tried.
 int runProgramAndWait(const char* path);
 
 #endif

@@ -3,6 +3,7 @@
 #include "core/byte_buffer.h"
 #include "phases/backups.h"
 #include "phases/file_removal.h"
+#include "phases/own_folder.h"
 #include "phases/registry_removal.h"
 #include "phases/self_deletion.h"
 #include "phases/shared_files.h"
@@ -29,6 +30,7 @@ struct RunValues {
   ByteBuffer recordText;  // after the split: the Registry section
   HeaderFields header;
   RecordSections sections;
+  ByteBuffer heldBackFolders;  // go at the next start, after the own file
 };
 
 void tellStop(const RunValues& run, const char* text, UINT flags, HWND owner) {
@@ -106,7 +108,9 @@ void runPhases(RunValues& run) {
   markPhase(run, IDC_MARKER_FILES);
   removeFiles(run.sections.filesSection);
   markPhase(run, IDC_MARKER_DIRECTORIES);
-  removeDirectories(run.sections.directoriesSection);
+  // With /NOREMOVE the own file stays, and so does its folder: listed.
+  removeDirectories(run.sections.directoriesSection, run.noRemove ? nullptr : run.ownPath.asText(),
+                    &run.heldBackFolders);
   markPhase(run, IDC_MARKER_REGISTRY);
   if (run.recordText.length != 0) removeRegistryEntries(run.recordText);
 }
@@ -134,7 +138,10 @@ int runSteps(RunValues& run) {
   }
 
   runPhases(run);
-  if (!run.noRemove) scheduleSelfDeletion(run.ownPath.asText());
+  if (!run.noRemove) {
+    bool ownFileScheduled = scheduleSelfDeletion(run.ownPath.asText());
+    scheduleHeldBackFolders(run.heldBackFolders, ownFileScheduled);
+  }
 
   if (run.silent) return 1;
   // A close request during the phases has ended the dialog already; the
