@@ -33,3 +33,7 @@ for part in record uninstaller plan setup launcher; do
     bash "$root/scripts/demo/$part.sh"
   fi
 done
+
+# The setup's wizard, driven through its pages, with a screenshot of each.
+echo "== wizard"
+bash "$root/scripts/demo/wizard.sh"

@@ -28,6 +28,32 @@ bool runStep(InstallRun& run, const InstallStep& step) {
   return run.fail(ActionNone, ERROR_INVALID_PARAMETER, step.path);
 }
 
+// Another program holds the file open.
+bool isInUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Undoes the journal's entries from `first` on, last first, and drops them.
+void undoFrom(Journal& journal, size_t first) {
+  Journal tail;
+  tail.entries.assign(journal.entries.begin() + first, journal.entries.end());
+  journal.entries.resize(first);
+  undoJournal(tail);
+}
+
+// A step; a shared or system file in use is offered to try again, each try
+// starting from where the step began.
+bool runStepAsking(InstallRun& run, const InstallStep& step, const InstallProgress& progress) {
+  for (;;) {
+    const size_t mark = run.journal.entries.size();
+    if (runStep(run, step)) return true;
+    const bool asks = step.kind == StepSharedFile || step.kind == StepReplaceSystemFile;
+    if (!asks || !progress.retryInUse || !isInUse(run.failure.error)) return false;
+    undoFrom(run.journal, mark);
+    if (!progress.retryInUse(progress.context, run.failure.subject)) return false;
+  }
+}
+
 bool writeUninstaller(InstallRun& run, const std::string& uninstallerBytes) {
   const InstallPlan& plan = run.plan;
   std::string text = record_tool::buildRecordText(
@@ -52,7 +78,8 @@ int runInstall(const InstallPlan& plan, const EntrySource& source,
       result = InstallCancelled;
       break;
     }
-    bool done = i + 1 < total ? runStep(run, plan.steps[i]) : writeUninstaller(run, uninstallerBytes);
+    bool done = i + 1 < total ? runStepAsking(run, plan.steps[i], progress)
+                              : writeUninstaller(run, uninstallerBytes);
     if (!done) {
       run.failure.stepIndex = static_cast<int>(i);
       result = InstallFailed;

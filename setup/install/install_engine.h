@@ -30,6 +30,10 @@ struct EntrySource {
 struct InstallProgress {
   void* context;
   bool (*keepGoing)(void* context, uint32_t done, uint32_t total);
+  // Asked when a shared or replaced system file cannot be written because
+  // another program has it open (the step's own changes are undone by
+  // then): true tries the step again, false lets it fail. None: it fails.
+  bool (*retryInUse)(void* context, const std::string& path) = nullptr;
 };
 
 enum InstallResult {

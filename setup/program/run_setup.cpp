@@ -80,7 +80,7 @@ int install(HINSTANCE instance, bool silent, setup_install::InstallPlan& plan,
 
 }  // namespace
 
-int runSetup(HINSTANCE instance) {
+int runSetup(HINSTANCE instance, WindowedSetup windowed) {
   SetupOptions options;
   std::string problem;
   int read = readCommandLine(GetCommandLineA(), options, problem);
@@ -100,6 +100,10 @@ int runSetup(HINSTANCE instance) {
   setup::Folders folders;
   findMachineFolders(folders);
   int target = findTargetFolder(script.target, options.folder, folders);
+  if (!options.silent && windowed) {
+    SetupRun run = {&package, &script, folders, target, &uninstaller};
+    return windowed(instance, run);
+  }
   if (target != TargetFound) {
     tell(options.silent, nullptr, targetText(target), MB_ICONERROR);
     return ExitFailed;

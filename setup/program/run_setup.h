@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "package.h"
+#include "setup_script.h"
+
 namespace setup_program {
 
 enum SetupExitCode {
@@ -12,11 +17,27 @@ enum SetupExitCode {
   ExitBadRequest = 2,  // a bad command line or a damaged setup; nothing touched
 };
 
+// What a windowed run hands to its windows once the setup has been checked
+// whole: the package and its script, the machine's folders with the target
+// folder that the script or /DIR= gave (when targetResult is TargetFound)
+// and the uninstaller as built.
+struct SetupRun {
+  setup::Package* package;
+  const setup::SetupScript* script;
+  setup::Folders folders;
+  int targetResult;
+  const std::string* uninstaller;
+};
+
+// The windows of a windowed run, from the first page to the exit code.
+typedef int (*WindowedSetup)(HINSTANCE instance, SetupRun& run);
+
 // Reads the command line, opens and checks the package appended to the
 // program's own file (every entry, before anything is changed), finds the
 // target folder, installs and writes the uninstaller. A silent run shows
-// nothing; otherwise a progress window, and a message for the outcome.
-int runSetup(HINSTANCE instance);
+// nothing; otherwise `windowed` takes over once the setup is checked, or,
+// without it, a progress window and a message for the outcome.
+int runSetup(HINSTANCE instance, WindowedSetup windowed = nullptr);
 
 }  // namespace setup_program
 

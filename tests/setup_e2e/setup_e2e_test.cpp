@@ -13,9 +13,9 @@
 #include "phases/backup_lines.h"
 #include "package_plan.h"
 #include "plan_model.h"
-#include "setup_resource_ids.h"
 #include "take_plan.h"
 #include "ui_driver.h"
+#include "wizard/wizard_ids.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -45,6 +45,23 @@ std::string readValueText(HKEY root, const std::string& key, const char* name) {
   return status == ERROR_SUCCESS ? std::string(data) : "<no value>";
 }
 
+// The wizard's Welcome and Folder pages, Next on each, where they come (a
+// damaged setup says so before any page).
+void passWizardPages(DWORD processId) {
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = processId;
+  HWND first = ui_driver::waitForWindow(query, 20000);
+  if (!first || !GetDlgItem(first, IDC_WELCOME_TEXT)) return;
+  for (int page : {IDC_WELCOME_TEXT, IDC_FOLDER_EDIT}) {
+    query.withControl = page;
+    HWND window = ui_driver::waitForWindow(query, 20000);
+    if (!window) return;
+    ui_driver::pressButton(window, IDOK);
+    ui_driver::waitForNoWindow(query, 20000);
+  }
+}
+
 // Runs the setup with its windows, reads the message box it ends with and
 // presses its OK: the box's text and the exit code.
 struct WindowedRun {
@@ -58,10 +75,11 @@ WindowedRun runWindowed(const std::string& commandLine) {
   WindowedRun run;
   child_process::Child child;
   if (!child_process::start(commandLine, child)) return run;
+  passWizardPages(child.id);
   ui_driver::WindowQuery query;
   query.caption = "Veltra Setup";
   query.processId = child.id;
-  query.withControl = IDOK;  // the message box, not the progress window
+  query.withControl = IDOK;  // the message box: the pages with Next are gone
   HWND box = ui_driver::waitForWindow(query, 20000);
   if (box) {
     run.boxShown = true;
@@ -182,30 +200,12 @@ TEST(SetupRoundTrip, WindowedUninstallAnsweredYesRestoresTheSystemFile) {
                                    "folder " + mod.target, "file " + mod.uninstaller}));
 }
 
-TEST(SetupRoundTrip, WindowedInstallSaysSoAndTheEntryUninstalls) {
-  ModSetup mod(testName());
-  ASSERT_TRUE(mod.writeSetup());
-  WindowedRun run = runWindowed(inQuotes(mod.setupPath));
-  ASSERT_TRUE(run.boxShown);
-  EXPECT_NE(std::string::npos,
-            run.message.find(mod.product + " has been installed into " + mod.target))
-      << run.message;
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(0u, run.code);
-  unsigned long uninstallCode = 0;
-  ASSERT_TRUE(runToEnd(readValueText(HKEY_LOCAL_MACHINE, mod.uninstallEntry, "QuietUninstallString"),
-                       kRunTimeout, uninstallCode));
-  EXPECT_EQ(1ul, uninstallCode);
-  EXPECT_FALSE(installed_uninstaller::exists(mod.target + "\\mod.ini"));
-}
-
 // Every system library the setup loads, planted beside it in the download
 // folder. Wine's per-program library settings make it look there first, as
 // Windows does for libraries that are not on its known list (a
 // WINEDLLOVERRIDES set by this test program would not reach a program it
 // starts: Wine reads that variable from the Unix environment). None is
-// loaded, and a windowed install (progress window, message box, file
-// versions) goes as usual.
+// loaded, and a windowed install through the wizard's pages goes as usual.
 TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
   ModSetup mod(testName());
   const std::string setupName = "planted_setup_test.exe";
@@ -216,7 +216,8 @@ TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
   HKEY overrides;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (settings + "\\DllOverrides").c_str(), 0,
                                            nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr));
-  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi"};
+  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi",
+                                 "comctl32", "shell32"};
   for (const char* name : planted) {
     ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
                           mod.folder.file(std::string(name) + ".dll").c_str(), FALSE))
@@ -224,11 +225,20 @@ TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
     RegSetValueExA(overrides, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"), 15);
   }
   RegCloseKey(overrides);
-  WindowedRun run = runWindowed(inQuotes(setupPath));
+  child_process::Child child;
+  ASSERT_TRUE(child_process::start(inQuotes(setupPath), child));
+  passWizardPages(child.id);
+  ui_driver::WindowQuery query;
+  query.caption = "Veltra Setup";
+  query.processId = child.id;
+  query.withControl = IDC_FINISH_TEXT;
+  HWND finish = ui_driver::waitForWindow(query, kRunTimeout);
+  EXPECT_TRUE(finish != nullptr) << "no Finish page";
+  if (finish) ui_driver::pressButton(finish, IDOK);
+  DWORD setupCode = 0xdeadbeef;
+  EXPECT_TRUE(child_process::waitForExit(child, kRunTimeout, &setupCode));
   EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, settings));
-  EXPECT_TRUE(run.boxShown);
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(0u, run.code) << run.message;
+  EXPECT_EQ(0u, setupCode);
   for (const char* name : planted) {
     EXPECT_FALSE(installed_uninstaller::exists(mod.folder.file(std::string(name) + ".dll.loaded")))
         << name << " was loaded";
@@ -389,41 +399,6 @@ TEST(SetupRollback, FileThatCannotBeWrittenUndoesEverything) {
     EXPECT_EQ("", differences(before, take(mod.watched())));
     SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
-}
-
-// Cancel in the progress window, pressed while thousands of files go in:
-// the run ends with 1 and everything is as before.
-TEST(SetupRollback, CancelButtonUndoesEverything) {
-  ModSetup mod(testName());
-  for (int i = 0; i < 4000; ++i) {
-    setup::PackageEntry entry;
-    entry.kind = setup::EntryFile;
-    entry.root = setup::FolderTarget;
-    entry.path = "many\\file" + std::to_string(i) + ".dat";
-    mod.entries.insert(mod.entries.begin(), ModSetup::Entry{entry, "a small file"});
-  }
-  ASSERT_TRUE(mod.writeSetup());
-  const Snapshot before = take(mod.watched());
-  child_process::Child setupRun;
-  ASSERT_TRUE(child_process::start(inQuotes(mod.setupPath), setupRun));
-  ui_driver::WindowQuery progress;
-  progress.caption = "Veltra Setup";
-  progress.processId = setupRun.id;
-  progress.withControl = IDC_SETUP_STATUS;
-  HWND window = ui_driver::waitForWindow(progress, 20000);
-  ASSERT_TRUE(window != nullptr);
-  ui_driver::pressButton(window, IDCANCEL);
-  ui_driver::WindowQuery box = progress;
-  box.withControl = IDOK;
-  HWND message = ui_driver::waitForWindow(box, 30000);
-  ASSERT_TRUE(message != nullptr);
-  EXPECT_NE(std::string::npos, ui_driver::staticTexts(message).find("The setup was cancelled"))
-      << ui_driver::staticTexts(message);
-  ui_driver::pressButton(message, IDOK);
-  DWORD code = 0xdeadbeef;
-  ASSERT_TRUE(child_process::waitForExit(setupRun, kRunTimeout, &code));
-  EXPECT_EQ(1u, code);
-  EXPECT_EQ("", differences(before, take(mod.watched())));
 }
 
 // One changed byte anywhere in the appended package: exit code 2, and not

@@ -150,6 +150,17 @@ bool pressKey(HWND window, Key key) {
          PostMessageA(target, WM_KEYUP, virtualKey, up);
 }
 
+bool pressAltLetter(HWND window, char letter) {
+  HWND target = focusedControlOf(window);
+  const WPARAM key = letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter;
+  const LPARAM scan = MapVirtualKeyA(static_cast<UINT>(key), 0);
+  // Alt held (context bit 29): TranslateMessage makes a WM_SYSCHAR of it.
+  const LPARAM down = 1 | (scan << 16) | (1 << 29);
+  const LPARAM up = down | (1 << 30) | (1u << 31);
+  return PostMessageA(target, WM_SYSKEYDOWN, key, down) &&
+         PostMessageA(target, WM_SYSKEYUP, key, up);
+}
+
 bool moveWindowBy(HWND window, int dx, int dy) {
   RECT frame;
   if (!GetWindowRect(window, &frame)) return false;

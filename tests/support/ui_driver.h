@@ -62,6 +62,10 @@ enum Key { KeyEscape, KeyEnter, KeyAltF4 };
 // program's message loop meets them as a typed key.
 bool pressKey(HWND window, Key key);
 
+// Alt and a letter, as for an underlined letter of a dialog's control:
+// the real system-key messages, posted like pressKey's.
+bool pressAltLetter(HWND window, char letter);
+
 // Moves the window by dx, dy pixels, keeping its size, z-order and
 // activation, as a drag of its caption would.
 bool moveWindowBy(HWND window, int dx, int dy);
