@@ -5,7 +5,6 @@
 #include "machine_folders.h"
 #include "own_package.h"
 #include "package_plan.h"
-#include "progress_window.h"
 #include "setup_resource_ids.h"
 #include "setup_texts.h"
 
@@ -17,14 +16,6 @@ namespace {
 
 void tell(bool silent, HWND owner, const std::string& text, UINT icon) {
   if (!silent) MessageBoxA(owner, text.c_str(), kSetupCaption, MB_OK | icon);
-}
-
-std::string systemMessage(DWORD error) {
-  if (error == 0) return std::string();
-  char text[512] = {};
-  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, text, sizeof text, nullptr);
-  return length ? std::string(text, length) : std::string();
 }
 
 // Wine's input-method code delay-loads ole32 by name when the first window
@@ -58,24 +49,15 @@ bool openOwnPackage(PackageFile& file, setup::Package& package, setup::SetupScri
          setup::ScriptOk;
 }
 
-int install(HINSTANCE instance, bool silent, setup_install::InstallPlan& plan,
-            setup::Package& package, const std::string& uninstaller) {
-  ProgressWindow progress;
-  if (!silent) openProgressWindow(instance, progressText(plan.productName, plan.targetFolder), progress);
+bool alwaysGoOn(void*, uint32_t, uint32_t) { return true; }
+
+// The silent install: the machine holds the mod, or is as before.
+int installSilently(setup_install::InstallPlan& plan, setup::Package& package,
+                    const std::string& uninstaller) {
   setup_install::InstallFailure failure;
-  int result = setup_install::runInstall(plan, entrySourceOf(&package), uninstaller,
-                                         progressOf(progress), failure);
-  closeProgressWindow(progress);
-  if (result == setup_install::InstallOk) {
-    tell(silent, nullptr, installedText(plan.productName, plan.targetFolder), MB_ICONINFORMATION);
-    return ExitInstalled;
-  }
-  if (result == setup_install::InstallCancelled) {
-    tell(silent, nullptr, cancelledText(failure.undoFailures), MB_ICONINFORMATION);
-  } else {
-    tell(silent, nullptr, failureText(failure, systemMessage(failure.error)), MB_ICONERROR);
-  }
-  return ExitFailed;
+  const setup_install::InstallProgress goOn = {nullptr, alwaysGoOn};
+  int result = setup_install::runInstall(plan, entrySourceOf(&package), uninstaller, goOn, failure);
+  return result == setup_install::InstallOk ? ExitInstalled : ExitFailed;
 }
 
 }  // namespace
@@ -100,7 +82,7 @@ int runSetup(HINSTANCE instance, WindowedSetup windowed) {
   setup::Folders folders;
   findMachineFolders(folders);
   int target = findTargetFolder(script.target, options.folder, folders);
-  if (!options.silent && windowed) {
+  if (!options.silent) {
     SetupRun run = {&package, &script, folders, target, &uninstaller};
     return windowed(instance, run);
   }
@@ -113,7 +95,7 @@ int runSetup(HINSTANCE instance, WindowedSetup windowed) {
     tell(options.silent, nullptr, damagedText(), MB_ICONERROR);
     return ExitBadRequest;
   }
-  return install(instance, options.silent, plan, package, uninstaller);
+  return installSilently(plan, package, uninstaller);
 }
 
 }  // namespace setup_program

@@ -35,9 +35,8 @@ typedef int (*WindowedSetup)(HINSTANCE instance, SetupRun& run);
 // Reads the command line, opens and checks the package appended to the
 // program's own file (every entry, before anything is changed), finds the
 // target folder, installs and writes the uninstaller. A silent run shows
-// nothing; otherwise `windowed` takes over once the setup is checked, or,
-// without it, a progress window and a message for the outcome.
-int runSetup(HINSTANCE instance, WindowedSetup windowed = nullptr);
+// nothing; otherwise `windowed` takes over once the setup is checked.
+int runSetup(HINSTANCE instance, WindowedSetup windowed);
 
 }  // namespace setup_program
 

@@ -2,9 +2,6 @@
 #ifndef SETUP_PROGRAM_SETUP_RESOURCE_IDS_H
 #define SETUP_PROGRAM_SETUP_RESOURCE_IDS_H
 
-#define IDD_SETUP_PROGRESS 101
-#define IDC_SETUP_STATUS 1001
-#define IDC_SETUP_DETAIL 1002
 // The uninstaller as built, copied with the record into the target folder.
 #define IDR_UNINSTALLER 201
 

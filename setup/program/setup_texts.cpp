@@ -54,14 +54,6 @@ std::string progressText(const std::string& productName, const std::string& fold
   return "Installing " + productName + " into " + folder + "...";
 }
 
-std::string stepText(uint32_t done, uint32_t total) {
-  return "Step " + std::to_string(done) + " of " + std::to_string(total);
-}
-
-std::string installedText(const std::string& productName, const std::string& folder) {
-  return productName + " has been installed into " + folder + ".";
-}
-
 std::string cancelledText(int undoFailures) {
   return "The setup was cancelled. " + undoText(undoFailures);
 }

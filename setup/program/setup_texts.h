@@ -15,8 +15,6 @@ std::string usageText(const std::string& badArgument);
 std::string damagedText();
 std::string targetText(int targetResult);  // TargetNotFound or TargetBadPath
 std::string progressText(const std::string& productName, const std::string& folder);
-std::string stepText(uint32_t done, uint32_t total);
-std::string installedText(const std::string& productName, const std::string& folder);
 std::string cancelledText(int undoFailures);
 // systemMessage: the system's words for failure.error (may be empty).
 std::string failureText(const setup_install::InstallFailure& failure,
