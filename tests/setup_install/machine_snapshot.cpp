@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <set>
+
 namespace machine_snapshot {
 
 namespace {
@@ -60,8 +62,7 @@ void takeFolder(const std::string& folder, Snapshot& snapshot) {
   FindClose(search);
 }
 
-void takeValues(HKEY key, const std::string& where, Snapshot& snapshot,
-                const std::vector<std::string>* prefixes) {
+void takeValues(HKEY key, const std::string& where, Snapshot& snapshot) {
   for (DWORD i = 0;; ++i) {
     char name[16384];
     DWORD nameLength = sizeof name;
@@ -69,12 +70,6 @@ void takeValues(HKEY key, const std::string& where, Snapshot& snapshot,
     DWORD dataSize = sizeof data, type = 0;
     if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
       break;
-    if (prefixes) {
-      bool watched = false;
-      for (const std::string& prefix : *prefixes)
-        watched = watched || upper(name).compare(0, prefix.size(), upper(prefix)) == 0;
-      if (!watched) continue;
-    }
     char type_text[16];
     snprintf(type_text, sizeof type_text, "type %lu ", type);
     snapshot["value " + where + " [" + name + "]"] =
@@ -109,10 +104,41 @@ void takeKey(HKEY root, const std::string& path, Snapshot& snapshot) {
   HKEY key;
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   snapshot["key " + rootName(root) + path] = "";
-  takeValues(key, rootName(root) + path, snapshot, nullptr);
+  takeValues(key, rootName(root) + path, snapshot);
   RegCloseKey(key);
   std::vector<std::string> subkeys = subkeysOf(root, path);
   for (const std::string& name : subkeys) takeKey(root, path + "\\" + name, snapshot);
+}
+
+// SharedDLLs is shared with every test that runs beside this one, and an
+// enumeration by index passes over a value when another process deletes
+// one before it meanwhile. The watched names are gathered over several
+// passes and each value is then read by its name.
+void takeSharedCounts(const std::vector<std::string>& prefixes, Snapshot& snapshot) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  std::set<std::string> names;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (DWORD i = 0;; ++i) {
+      char name[16384];
+      DWORD nameLength = sizeof name;
+      if (RegEnumValueA(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        break;
+      for (const std::string& prefix : prefixes) {
+        if (upper(name).compare(0, prefix.size(), upper(prefix)) == 0) names.insert(name);
+      }
+    }
+  }
+  for (const std::string& name : names) {
+    BYTE data[65536];
+    DWORD dataSize = sizeof data, type = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, data, &dataSize) != ERROR_SUCCESS) continue;
+    char type_text[16];
+    snprintf(type_text, sizeof type_text, "type %lu ", type);
+    snapshot["value SharedDLLs [" + name + "]"] =
+        type_text + hex(std::string(reinterpret_cast<char*>(data), dataSize));
+  }
+  RegCloseKey(key);
 }
 
 }  // namespace
@@ -132,13 +158,7 @@ Snapshot take(const Watched& watched) {
     takeFile(path, found, snapshot);
   }
   for (const Watched::Key& key : watched.keys) takeKey(key.root, key.path, snapshot);
-  if (!watched.sharedPrefixes.empty()) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSharedDlls, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-      takeValues(key, "SharedDLLs", snapshot, &watched.sharedPrefixes);
-      RegCloseKey(key);
-    }
-  }
+  if (!watched.sharedPrefixes.empty()) takeSharedCounts(watched.sharedPrefixes, snapshot);
   return snapshot;
 }
 
