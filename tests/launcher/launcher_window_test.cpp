@@ -357,7 +357,8 @@ TEST_F(LauncherWindow, LibrariesPlantedBesideTheLauncherAreNeverLoaded) {
   ASSERT_TRUE(CopyFileA((modFolder + "launcher.exe").c_str(), (modFolder + program).c_str(), FALSE))
       << "error " << GetLastError();
   planted_libraries::PlantedLibraries planted(
-      modFolder + program, {"user32", "gdi32", "shell32", "version", "ole32", "shlwapi", "advapi32", "imm32", "uxtheme", "shcore", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
+      modFolder + program, {"user32", "gdi32", "shell32", "version", "ole32", "shlwapi", "advapi32", "imm32",
+                            "uxtheme", "shcore", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
   ASSERT_TRUE(planted.planted()) << planted.problem;
   startLauncher("800x600", program);
   GameLog log;

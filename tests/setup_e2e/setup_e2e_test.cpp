@@ -211,7 +211,8 @@ TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
   const std::string setupPath = mod.folder.file(setupName);
   ASSERT_TRUE(installed_uninstaller::writeTextFile(setupPath, mod.setupBytes()));
   planted_libraries::PlantedLibraries planted(
-      setupPath, {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi", "comctl32", "shell32", "imm32", "uxtheme", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
+      setupPath, {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi", "comctl32", "shell32", "imm32",
+                  "uxtheme", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
   ASSERT_TRUE(planted.planted()) << planted.problem;
   child_process::Child child;
   ASSERT_TRUE(child_process::start(inQuotes(setupPath), child));

@@ -306,6 +306,12 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
 }
 
+// Every library the uninstaller loads, its own and those Wine's libraries
+// pull in, but kernel32 and msvcrt (see planted_libraries.h).
+const std::vector<std::string> kUninstallerLibraries = {
+    "user32", "gdi32",   "ole32",   "version", "advapi32", "imm32",  "uxtheme",
+    "combase", "rpcrt4", "sechost", "win32u",  "ucrtbase", "zlib1"};
+
 // Every system library the uninstaller loads, planted beside the copy: the
 // run uses windows, unregisters a shared file (ole32) and reads a file
 // version for the backup (version). Wine's per-program setting makes it take
@@ -315,7 +321,7 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
 TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   copyPath = folder->file("planted_copy_test.exe");
   install(true);
-  planted_libraries::PlantedLibraries planted(copyPath, {"user32", "gdi32", "ole32", "version", "advapi32", "imm32", "uxtheme", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
+  planted_libraries::PlantedLibraries planted(copyPath, kUninstallerLibraries);
   ASSERT_TRUE(planted.planted()) << planted.problem;
   start("");
   ASSERT_NO_FATAL_FAILURE(answerYes());
@@ -330,6 +336,24 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   EXPECT_EQ(ui_driver::controlById(progress, IDC_FINAL_MESSAGE).text, "Uninstallation complete.");
   ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   EXPECT_EQ(exitCode(), 1u);
+  EXPECT_TRUE(planted.undo());
+
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
+  EXPECT_FALSE(exists(unused));
+  EXPECT_FALSE(exists(spare));
+  EXPECT_FALSE(exists(backup));
+  expectOtherSectionsRemoved();
+}
+
+// A silent run shows no window, but unregistering the shared files starts
+// OLE, which makes a hidden one: the same libraries stay where they are.
+TEST_F(SharedBackupsRun, LibrariesPlantedBesideASilentCopyAreNeverLoaded) {
+  copyPath = folder->file("planted_silent_test.exe");
+  install(true);
+  planted_libraries::PlantedLibraries planted(copyPath, kUninstallerLibraries);
+  ASSERT_TRUE(planted.planted()) << planted.problem;
+  start("/SILENT");
+  EXPECT_EQ(exitCode(), 1u) << "the silent run did not end as usual";
   EXPECT_TRUE(planted.undo());
 
   EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";

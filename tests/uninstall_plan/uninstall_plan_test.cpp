@@ -164,7 +164,8 @@ TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   makeMixedInstall();
   const std::string program = at("planted_plan_test.exe");
   ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE)) << "error " << GetLastError();
-  planted_libraries::PlantedLibraries planted(program, {"user32", "gdi32", "ole32", "version", "advapi32", "sechost", "ucrtbase"});
+  planted_libraries::PlantedLibraries planted(
+      program, {"user32", "gdi32", "ole32", "version", "advapi32", "sechost", "ucrtbase"});
   ASSERT_TRUE(planted.planted()) << planted.problem;
   ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", kDeadline);
   EXPECT_TRUE(planted.undo());
