@@ -323,16 +323,18 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
   install(true);
   planted_libraries::PlantedLibraries planted(copyPath, kUninstallerLibraries);
   ASSERT_TRUE(planted.planted()) << planted.problem;
+  // A run that took a planted library stops or hangs on the way: say which.
+  auto loadedSoFar = [&] { return "; planted libraries loaded: " + planted_libraries::listed(planted.loaded()); };
   start("");
-  ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_NO_FATAL_FAILURE(answerYes()) << loadedSoFar();
   HWND question = ui_driver::waitForWindow(windowOf(IDC_ANSWER_YES, kSharedFileCaption), kWindowTimeout);
-  ASSERT_NE(question, nullptr) << "no shared-file question";
+  ASSERT_NE(question, nullptr) << "no shared-file question" << loadedSoFar();
   ui_driver::pressButton(question, IDC_ANSWER_YES_TO_ALL);  // Yes to all
   HWND backupQuestion = waitForBackupQuestion();
-  ASSERT_NE(backupQuestion, nullptr) << "no backup question";
+  ASSERT_NE(backupQuestion, nullptr) << "no backup question" << loadedSoFar();
   ui_driver::pressButton(backupQuestion, IDYES);
   HWND progress = waitForFinishedReport();
-  ASSERT_NE(progress, nullptr) << "no finished report";
+  ASSERT_NE(progress, nullptr) << "no finished report" << loadedSoFar();
   EXPECT_EQ(ui_driver::controlById(progress, IDC_FINAL_MESSAGE).text, "Uninstallation complete.");
   ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   EXPECT_EQ(exitCode(), 1u);
