@@ -9,6 +9,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before the window and shell libraries are loaded: they come from the
   // system folder, not from the mod's folder the launcher lies in.
   restrictLibrarySearch();
+  loadWindowLibraries();
   Application.initialize();
   Application.createForm(Form1);
   Application.run();

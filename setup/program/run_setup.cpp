@@ -18,12 +18,6 @@ void tell(bool silent, HWND owner, const std::string& text, UINT icon) {
   if (!silent) MessageBoxA(owner, text.c_str(), kSetupCaption, MB_OK | icon);
 }
 
-// Wine's input-method code delay-loads ole32 by name when the first window
-// is made, and looks in the program's folder first; Windows keeps ole32
-// among its known libraries. Loaded from the system folder before any
-// window, it is the one both find.
-void loadWindowLibraries() { loadSystemLibrary("ole32.dll"); }
-
 // The uninstaller as built, from the program's resources.
 bool loadUninstaller(HINSTANCE instance, std::string& bytes) {
   HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_UNINSTALLER), MAKEINTRESOURCEA(10));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launcher_harness.h"
+#include "planted_libraries.h"
 
 namespace {
 
@@ -111,10 +112,11 @@ class LauncherWindow : public ::testing::Test {
     }
   }
 
-  // Starts the copied launcher from the test's folder, not from its own.
-  void startLauncher(const char* gameResolution) {
+  // Starts the copied launcher (`name` in the mod's folder) from the test's
+  // folder, not from its own.
+  void startLauncher(const char* gameResolution, const char* name = "launcher.exe") {
     SetEnvironmentVariableA("FAKE_GAME_RESOLUTION", gameResolution);
-    std::string program = modFolder + "launcher.exe";
+    std::string program = modFolder + name;
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -346,29 +348,23 @@ TEST_F(LauncherWindow, PictureThatIsMissingOrUnreadableIsReportedAndNoGameStarts
 
 // Libraries named like the system libraries the launcher loads (directly,
 // or through the shell and Wine's own user32), planted in the mod's folder
-// beside it: WINEDLLOVERRIDES makes Wine look there first, as Windows does
-// for libraries that are not on its known list. None is loaded, and the
-// game starts as usual.
+// beside it: Wine's per-program setting makes it look there first, as
+// Windows does for libraries that are not on its known list. None is
+// loaded, and the game starts as usual.
 TEST_F(LauncherWindow, LibrariesPlantedBesideTheLauncherAreNeverLoaded) {
-  const char* const planted[] = {"user32", "gdi32", "shell32", "version", "ole32", "shlwapi", "advapi32"};
   makeInstallation("Mod", "f--", true, false);
-  std::string names;
-  for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
-                          (modFolder + name + ".dll").c_str(), FALSE))
-        << name << ", error " << GetLastError();
-    names += (names.empty() ? "" : ",") + std::string(name);
-  }
-  char old[1024] = "";
-  GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
-  SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
-  startLauncher("800x600");
-  SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : NULL);
+  const char program[] = "planted_launcher_test.exe";
+  ASSERT_TRUE(CopyFileA((modFolder + "launcher.exe").c_str(), (modFolder + program).c_str(), FALSE))
+      << "error " << GetLastError();
+  planted_libraries::PlantedLibraries planted(
+      modFolder + program, {"user32", "gdi32", "shell32", "version", "ole32", "shlwapi", "advapi32", "imm32",
+                            "uxtheme", "shcore", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
+  ASSERT_TRUE(planted.planted()) << planted.problem;
+  startLauncher("800x600", program);
   GameLog log;
   EXPECT_TRUE(waitForGame(0, log)) << "the game was not started";
-  EXPECT_TRUE(launcherEnded(5000));
+  EXPECT_TRUE(launcherEnded(5000)) << "the launcher did not end";
   EXPECT_EQ(launcherExitCode(), 0u);
-  for (const char* name : planted) {
-    EXPECT_FALSE(exists(modFolder + name + ".dll.loaded")) << name << " was loaded";
-  }
+  EXPECT_TRUE(planted.undo());
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
 }

@@ -13,6 +13,7 @@
 #include "phases/backup_lines.h"
 #include "package_plan.h"
 #include "plan_model.h"
+#include "planted_libraries.h"
 #include "take_plan.h"
 #include "ui_driver.h"
 #include "wizard/wizard_ids.h"
@@ -202,29 +203,17 @@ TEST(SetupRoundTrip, WindowedUninstallAnsweredYesRestoresTheSystemFile) {
 
 // Every system library the setup loads, planted beside it in the download
 // folder. Wine's per-program library settings make it look there first, as
-// Windows does for libraries that are not on its known list (a
-// WINEDLLOVERRIDES set by this test program would not reach a program it
-// starts: Wine reads that variable from the Unix environment). None is
+// Windows does for libraries that are not on its known list. None is
 // loaded, and a windowed install through the wizard's pages goes as usual.
 TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
   ModSetup mod(testName());
   const std::string setupName = "planted_setup_test.exe";
   const std::string setupPath = mod.folder.file(setupName);
   ASSERT_TRUE(installed_uninstaller::writeTextFile(setupPath, mod.setupBytes()));
-  const std::string settings = "Software\\Wine\\AppDefaults\\" + setupName;
-  ASSERT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, settings));
-  HKEY overrides;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, (settings + "\\DllOverrides").c_str(), 0,
-                                           nullptr, 0, KEY_SET_VALUE, nullptr, &overrides, nullptr));
-  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi",
-                                 "comctl32", "shell32"};
-  for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA((installed_uninstaller::windowsPath(TEST_PROGRAM_DIR) + "\\planted_library.dll").c_str(),
-                          mod.folder.file(std::string(name) + ".dll").c_str(), FALSE))
-        << name;
-    RegSetValueExA(overrides, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"), 15);
-  }
-  RegCloseKey(overrides);
+  planted_libraries::PlantedLibraries planted(
+      setupPath, {"user32", "gdi32", "ole32", "version", "advapi32", "shlwapi", "comctl32", "shell32", "imm32",
+                  "uxtheme", "combase", "rpcrt4", "sechost", "win32u", "ucrtbase", "zlib1"});
+  ASSERT_TRUE(planted.planted()) << planted.problem;
   child_process::Child child;
   ASSERT_TRUE(child_process::start(inQuotes(setupPath), child));
   passWizardPages(child.id);
@@ -237,12 +226,9 @@ TEST(SetupLibraries, LibrariesPlantedBesideTheSetupAreNeverLoaded) {
   if (finish) ui_driver::pressButton(finish, IDOK);
   DWORD setupCode = 0xdeadbeef;
   EXPECT_TRUE(child_process::waitForExit(child, kRunTimeout, &setupCode));
-  EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, settings));
+  EXPECT_TRUE(planted.undo());
   EXPECT_EQ(0u, setupCode);
-  for (const char* name : planted) {
-    EXPECT_FALSE(installed_uninstaller::exists(mod.folder.file(std::string(name) + ".dll.loaded")))
-        << name << " was loaded";
-  }
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
   unsigned long code = 0;
   EXPECT_TRUE(runToEnd(inQuotes(mod.uninstaller) + " /SILENT", kRunTimeout, code));
 }

@@ -5,6 +5,7 @@
 #include "installed_copy_run.h"
 #include "installed_uninstaller.h"
 #include "manifest_reader.h"
+#include "planted_libraries.h"
 #include "test_keys.h"
 #include "ui/resource_ids.h"
 #include "ui_driver.h"
@@ -305,54 +306,59 @@ TEST_F(SharedBackupsRun, QuestionsAnsweredThroughTheWindows) {
   EXPECT_EQ(pendingDeletionsOf(copyPath), 1);
 }
 
-// Sets an environment variable for the programs the test starts, and puts
-// the old value back.
-struct EnvironmentSet {
-  std::string name, old;
-  bool had;
-  EnvironmentSet(const char* variable, const std::string& value) : name(variable) {
-    char buffer[1024];
-    DWORD length = GetEnvironmentVariableA(variable, buffer, sizeof buffer);
-    had = length > 0 && length < sizeof buffer;
-    if (had) old = buffer;
-    SetEnvironmentVariableA(variable, value.c_str());
-  }
-  ~EnvironmentSet() { SetEnvironmentVariableA(name.c_str(), had ? old.c_str() : nullptr); }
-};
+// Every library the uninstaller loads, its own and those Wine's libraries
+// pull in, but kernel32 and msvcrt (see planted_libraries.h).
+const std::vector<std::string> kUninstallerLibraries = {
+    "user32", "gdi32",   "ole32",   "version", "advapi32", "imm32",  "uxtheme",
+    "combase", "rpcrt4", "sechost", "win32u",  "ucrtbase", "zlib1"};
 
 // Every system library the uninstaller loads, planted beside the copy: the
 // run uses windows, unregisters a shared file (ole32) and reads a file
-// version for the backup (version). WINEDLLOVERRIDES makes Wine take a
-// library of that name from the program's folder first, as Windows does for
-// libraries that are not on its known list; kernel32 and msvcrt are on it.
+// version for the backup (version). Wine's per-program setting makes it take
+// a library of that name from the program's folder first, as Windows does
+// for libraries that are not on its known list. None is loaded, and the run
+// ends as usual.
 TEST_F(SharedBackupsRun, LibrariesPlantedBesideTheCopyAreNeverLoaded) {
-  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
+  copyPath = folder->file("planted_copy_test.exe");
   install(true);
-  std::string overrides;
-  for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
-                          folder->file(std::string(name) + ".dll").c_str(), FALSE))
-        << name << ", error " << GetLastError();
-    overrides += (overrides.empty() ? "" : ",") + std::string(name);
-  }
-  EnvironmentSet override("WINEDLLOVERRIDES", "mscoree,mshtml=;" + overrides + "=n,b");
+  planted_libraries::PlantedLibraries planted(copyPath, kUninstallerLibraries);
+  ASSERT_TRUE(planted.planted()) << planted.problem;
+  // A run that took a planted library stops or hangs on the way: say which.
+  auto loadedSoFar = [&] { return "; planted libraries loaded: " + planted_libraries::listed(planted.loaded()); };
   start("");
-  ASSERT_NO_FATAL_FAILURE(answerYes());
+  ASSERT_NO_FATAL_FAILURE(answerYes()) << loadedSoFar();
   HWND question = ui_driver::waitForWindow(windowOf(IDC_ANSWER_YES, kSharedFileCaption), kWindowTimeout);
-  ASSERT_NE(question, nullptr) << "no shared-file question";
+  ASSERT_NE(question, nullptr) << "no shared-file question" << loadedSoFar();
   ui_driver::pressButton(question, IDC_ANSWER_YES_TO_ALL);  // Yes to all
   HWND backupQuestion = waitForBackupQuestion();
-  ASSERT_NE(backupQuestion, nullptr) << "no backup question";
+  ASSERT_NE(backupQuestion, nullptr) << "no backup question" << loadedSoFar();
   ui_driver::pressButton(backupQuestion, IDYES);
   HWND progress = waitForFinishedReport();
-  ASSERT_NE(progress, nullptr);
+  ASSERT_NE(progress, nullptr) << "no finished report" << loadedSoFar();
   EXPECT_EQ(ui_driver::controlById(progress, IDC_FINAL_MESSAGE).text, "Uninstallation complete.");
   ui_driver::pressButton(progress, IDC_CLOSE_BUTTON);
   EXPECT_EQ(exitCode(), 1u);
+  EXPECT_TRUE(planted.undo());
 
-  for (const char* name : planted) {
-    EXPECT_FALSE(exists(folder->file(std::string(name) + ".dll.loaded"))) << name << " was loaded";
-  }
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
+  EXPECT_FALSE(exists(unused));
+  EXPECT_FALSE(exists(spare));
+  EXPECT_FALSE(exists(backup));
+  expectOtherSectionsRemoved();
+}
+
+// A silent run shows no window, but unregistering the shared files starts
+// OLE, which makes a hidden one: the same libraries stay where they are.
+TEST_F(SharedBackupsRun, LibrariesPlantedBesideASilentCopyAreNeverLoaded) {
+  copyPath = folder->file("planted_silent_test.exe");
+  install(true);
+  planted_libraries::PlantedLibraries planted(copyPath, kUninstallerLibraries);
+  ASSERT_TRUE(planted.planted()) << planted.problem;
+  start("/SILENT");
+  EXPECT_EQ(exitCode(), 1u) << "the silent run did not end as usual";
+  EXPECT_TRUE(planted.undo());
+
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
   EXPECT_FALSE(exists(unused));
   EXPECT_FALSE(exists(spare));
   EXPECT_FALSE(exists(backup));

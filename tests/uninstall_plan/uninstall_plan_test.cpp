@@ -1,6 +1,7 @@
 // Taking an uninstall plan of the mixed install: it changes nothing at all,
 // and a key the registry refuses shows as the probe that stops the run.
 #include "mixed_install.h"
+#include "planted_libraries.h"
 
 #include "phases/registry_access.h"
 #include "plan_model.h"
@@ -161,27 +162,17 @@ TEST_F(UninstallPlan, SharedLineThatIsNoFullPathIsLeftAlone) {
 // it loads (see the uninstaller's test of the same kind), takes none of them.
 TEST_F(UninstallPlan, LibrariesPlantedBesideThePlanProgramAreNeverLoaded) {
   makeMixedInstall();
-  const std::string program = at("plan.exe");
+  const std::string program = at("planted_plan_test.exe");
   ASSERT_TRUE(CopyFileA(kPlanTool.c_str(), program.c_str(), FALSE)) << "error " << GetLastError();
-  const char* const planted[] = {"user32", "gdi32", "ole32", "version", "advapi32"};
-  std::string names;
-  for (const char* name : planted) {
-    ASSERT_TRUE(CopyFileA(test_files::testProgramPath("planted_library.dll").c_str(),
-                          at(std::string(name) + ".dll").c_str(), FALSE))
-        << "error " << GetLastError();
-    names += (names.empty() ? "" : ",") + std::string(name);
-  }
-  char old[1024] = "";
-  GetEnvironmentVariableA("WINEDLLOVERRIDES", old, sizeof old);
-  SetEnvironmentVariableA("WINEDLLOVERRIDES", ("mscoree,mshtml=;" + names + "=n,b").c_str());
+  planted_libraries::PlantedLibraries planted(
+      program, {"user32", "gdi32", "ole32", "version", "advapi32", "sechost", "ucrtbase"});
+  ASSERT_TRUE(planted.planted()) << planted.problem;
   ProgramRun run = runProgram("\"" + program + "\" \"" + installed + "\"", kDeadline);
-  SetEnvironmentVariableA("WINEDLLOVERRIDES", old[0] ? old : nullptr);
-  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(planted.undo());
+  ASSERT_TRUE(run.finished) << "the plan program did not end";
   EXPECT_EQ(run.exitCode, 0u) << run.out;
   EXPECT_NE(run.out.find("Nothing has been changed."), std::string::npos) << run.out;
-  for (const char* name : planted) {
-    EXPECT_FALSE(exists(at(std::string(name) + ".dll.loaded"))) << name << " was loaded";
-  }
+  EXPECT_EQ(planted_libraries::listed(planted.loaded()), "none") << "planted libraries were loaded";
 }
 
 // The installed copy lies in the folder its record lists: the plan says

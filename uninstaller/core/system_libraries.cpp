@@ -60,6 +60,15 @@ HMODULE loadSystemLibrary(const char* name) {
   return loadLibraryAt(path);
 }
 
+bool loadWindowLibraries() {
+  static const char* const kLibraries[] = {"ole32.dll"};
+  bool all = true;
+  for (const char* name : kLibraries) {
+    if (!loadSystemLibrary(name)) all = false;
+  }
+  return all;
+}
+
 HMODULE loadLibraryAt(const char* path) {
   return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

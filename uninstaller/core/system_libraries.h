@@ -12,7 +12,8 @@
 //   - delay-loads the system libraries it calls (cmake/delay_imports.cmake),
 //     since the loader resolves start-up imports before the entry runs;
 //   - gets, by linking this unit, a delay-load hook that loads each of them
-//     through loadSystemLibrary.
+//     through loadSystemLibrary;
+//   - calls loadWindowLibraries() before its first window.
 //
 // Only kernel32 is used, and the newer calls are looked up at run time, so
 // the unit runs on every system the programs serve.
@@ -40,6 +41,14 @@ unsigned restrictLibrarySearch();
 // for in that folder first. Null when the path does not fit in MAX_PATH,
 // the name holds a path, or the library cannot be loaded there.
 HMODULE loadSystemLibrary(const char* name);
+
+// Loads, from the system folder, the libraries that the system's own
+// windowing code loads by name when a program makes its first window: ole32,
+// which Wine's input-method code and shell load by name and look for in the
+// program's folder first (Windows keeps ole32 among its known libraries). A
+// library already loaded is the one a later load by name gets. True when
+// every one of them is loaded.
+bool loadWindowLibraries();
 
 // Loads the library at the full path `path`, with its own dependencies
 // looked for in its folder first rather than in the program's.

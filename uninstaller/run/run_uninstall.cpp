@@ -2,6 +2,7 @@
 
 #include "core/byte_buffer.h"
 #include "core/failure_lists.h"
+#include "core/system_libraries.h"
 #include "core/uninstaller_texts.h"
 #include "phases/backups.h"
 #include "phases/file_removal.h"
@@ -129,6 +130,7 @@ int runSteps(RunValues& run) {
   run.silent = switches.silent;
   run.noRemove = switches.noRemove;
   readOwnPath(run.ownPath);
+  if (!run.silent) loadWindowLibraries();
 
   if (!readRecord(run)) return 0;
   readHeaderLine(run.recordText, run.header);
