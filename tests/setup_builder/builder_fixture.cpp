@@ -1,32 +1,12 @@
 #include "builder_fixture.h"
 
-#include <vector>
-
 namespace {
 
-void removeTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string full = folder + "\\" + name;
-      SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        removeTree(full);
-      else
-        DeleteFileA(full.c_str());
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-HANDLE inheritableFile(const std::string& path, DWORD access, DWORD disposition) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  return CreateFileA(path.c_str(), access, FILE_SHARE_READ, &inherit, disposition, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+// "setup_builder\<suite>_<test>", a '/' of a parameterised name made '_'
+// by the folder itself.
+std::string folderName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string("setup_builder\\") + info->test_suite_name() + "_" + info->name();
 }
 
 // The tool writes text through the C library, which ends lines with CR LF.
@@ -39,31 +19,12 @@ std::string withLineFeeds(const std::string& text) {
 
 }  // namespace
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+BuilderTest::BuilderTest() : folder(folderName()), dir(folder.path) {}
 
-std::string readFile(const std::string& path) {
-  std::string bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  fclose(file);
-  return bytes;
-}
-
-void BuilderTest::SetUp() {
-  char temp[MAX_PATH];
-  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = std::string(temp) + "setup_builder_" + info->name() + "_" + std::to_string(GetCurrentProcessId());
-  removeTree(dir);  // leftovers of a crashed run
-  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr)) << "error " << GetLastError();
-}
+void BuilderTest::SetUp() { ASSERT_TRUE(folder.made()) << dir << ": error " << folder.error; }
 
 void BuilderTest::TearDown() {
-  removeTree(dir);
-  EXPECT_EQ(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << "test folder left behind";
+  EXPECT_TRUE(test_files::removeTree(dir)) << "test folder left behind, error " << GetLastError();
 }
 
 void BuilderTest::makeFolder(const std::string& relative) {
@@ -81,69 +42,38 @@ void BuilderTest::makeFolder(const std::string& relative) {
 void BuilderTest::write(const std::string& relative, const std::string& bytes) {
   const size_t slash = relative.rfind('\\');
   if (slash != std::string::npos) makeFolder(relative.substr(0, slash));
-  FILE* file = fopen(path(relative).c_str(), "wb");
-  ASSERT_TRUE(file != nullptr) << relative;
-  ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-  ASSERT_EQ(fclose(file), 0);
-}
-
-std::string BuilderTest::read(const std::string& relative) const { return readFile(path(relative)); }
-
-bool BuilderTest::exists(const std::string& relative) const {
-  return GetFileAttributesA(path(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+  ASSERT_TRUE(test_files::writeTextFile(path(relative), bytes))
+      << relative << ": error " << GetLastError();
 }
 
 void BuilderTest::copyTree(const std::string& from, const std::string& relative) {
   makeFolder(relative);
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
-  ASSERT_NE(find, INVALID_HANDLE_VALUE) << from;
+  ASSERT_NE(find, INVALID_HANDLE_VALUE) << from << ": error " << GetLastError();
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       copyTree(from + "\\" + name, relative + "\\" + name);
-    else
-      write(relative + "\\" + name, readFile(from + "\\" + name));
+    } else {
+      std::string bytes;
+      EXPECT_TRUE(test_files::readTextFile(from + "\\" + name, bytes))
+          << from << "\\" << name << ": error " << GetLastError();
+      write(relative + "\\" + name, bytes);
+    }
   } while (FindNextFileA(find, &found));
   FindClose(find);
 }
 
 ToolRun BuilderTest::tool(const std::string& args) {
   ToolRun run;
-  const std::string outPath = path("stdout.txt"), errPath = path("stderr.txt");
-  HANDLE in = inheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-  HANDLE out = inheritableFile(outPath, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE err = inheritableFile(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in;
-  startup.hStdOutput = out;
-  startup.hStdError = err;
-  PROCESS_INFORMATION process = {};
-  std::string commandLine = quoted("Z:" PROGRAM_DIR "/setupbuilder.exe") + " " + args;
-  std::vector<char> buffer(commandLine.begin(), commandLine.end());
-  buffer.push_back('\0');
-  const BOOL started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
-  const DWORD startError = GetLastError();
-  CloseHandle(in);
-  CloseHandle(out);
-  CloseHandle(err);
-  EXPECT_TRUE(started) << "CreateProcess failed, error " << startError;
-  if (!started) return run;
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-    ADD_FAILURE() << "setupbuilder did not end within 30 s: " << args;
+  const std::string commandLine = quoted(test_files::programPath("setupbuilder.exe")) + " " + args;
+  if (!child_process::runWithInput(commandLine, "", 30000, &run.out, &run.err, &run.exitCode)) {
+    ADD_FAILURE() << "setupbuilder did not run to its end within 30 s (error " << GetLastError()
+                  << "): " << args;
   }
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  run.out = withLineFeeds(readFile(outPath));
-  run.err = withLineFeeds(readFile(errPath));
-  DeleteFileA(outPath.c_str());
-  DeleteFileA(errPath.c_str());
+  run.out = withLineFeeds(run.out);
+  run.err = withLineFeeds(run.err);
   return run;
 }

@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "child_process.h"
+#include "test_files.h"
+
 struct ToolRun {
   DWORD exitCode = 0xDEADBEEF;
   std::string out;
@@ -16,28 +19,30 @@ struct ToolRun {
 
 class BuilderTest : public ::testing::Test {
  protected:
-  std::string dir;
+  BuilderTest();
+
+  test_files::TestFolder folder;
+  const std::string& dir;
 
   void SetUp() override;
   void TearDown() override;
 
   // `relative` (backslashes) below the test folder.
-  std::string path(const std::string& relative) const { return dir + "\\" + relative; }
+  std::string path(const std::string& relative) const { return folder.file(relative); }
   // Writes a file, making its folders.
   void write(const std::string& relative, const std::string& bytes);
   void makeFolder(const std::string& relative);
-  std::string read(const std::string& relative) const;
-  bool exists(const std::string& relative) const;
+  std::string read(const std::string& relative) const { return test_files::contentOf(path(relative)); }
+  bool exists(const std::string& relative) const { return test_files::exists(path(relative)); }
   // Copies the folder `from` (a full path) and everything below it to
   // `relative`.
   void copyTree(const std::string& from, const std::string& relative);
 
-  // Runs setupbuilder.exe with `args` (at most 30 s), its standard output
-  // and error caught in files of the test folder.
+  // Runs setupbuilder.exe with `args` (at most 30 s) and catches its
+  // standard output and error.
   ToolRun tool(const std::string& args);
 };
 
-std::string quoted(const std::string& text);
-std::string readFile(const std::string& path);
+using child_process::quoted;
 
 #endif

@@ -53,10 +53,10 @@ class SetupBuilderCli : public BuilderTest {
 };
 
 TEST_F(SetupBuilderCli, BuildsTheSampleModsSetupAndShowsItBack) {
-  const std::string example = "Z:" SOURCE_DIR "/tools/setup_builder/example";
-  copyTree(example + "/payload", "payload");
-  write("payload\\launcher.exe", readFile("Z:" PROGRAM_DIR "/launcher.exe"));
-  const std::string script = readFile(example + "/setup_script.txt");
+  const std::string example = test_files::windowsPath(SOURCE_DIR "/tools/setup_builder/example");
+  copyTree(example + "\\payload", "payload");
+  write("payload\\launcher.exe", test_files::contentOf(test_files::programPath("launcher.exe")));
+  const std::string script = test_files::contentOf(example + "\\setup_script.txt");
   ASSERT_EQ(script.find('\r'), std::string::npos);  // shown as it is
   write(kScript, script);
   const std::string stub = "MZ stand-in for the setup program";
