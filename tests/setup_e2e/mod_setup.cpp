@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "installed_copy.h"
+#include "pending_operations.h"
 #include "setup_script.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 namespace {
 
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string readBytes(const std::string& path) {
   std::string bytes;
@@ -53,45 +47,6 @@ void deleteCount(const std::string& path) {
 void deleteFile(const std::string& path) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
-}
-
-// Drops the pending deletions of files in `folder` that the uninstaller
-// asked for, so that the test prefix does not collect them.
-void forgetPendingIn(const std::string& folder) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ | KEY_SET_VALUE, &key) !=
-      ERROR_SUCCESS)
-    return;
-  DWORD size = 0, type = 0;
-  std::string data;
-  if (RegQueryValueExA(key, kPending, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size) {
-    data.resize(size);
-    RegQueryValueExA(key, kPending, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size);
-    data.resize(size);
-  }
-  std::vector<std::string> strings;
-  for (size_t at = 0; at < data.size();) {
-    size_t end = data.find('\0', at);
-    if (end == std::string::npos) end = data.size();
-    strings.push_back(data.substr(at, end - at));
-    at = end + 1;
-  }
-  std::string kept;
-  bool changed = false;
-  for (size_t i = 0; i + 1 < strings.size(); i += 2) {
-    if (upper(strings[i]).find(upper(folder)) != std::string::npos) {
-      changed = true;
-      continue;
-    }
-    kept += strings[i] + '\0' + strings[i + 1] + '\0';
-  }
-  if (changed && kept.empty()) RegDeleteValueA(key, kPending);
-  if (changed && !kept.empty()) {
-    kept += '\0';
-    RegSetValueExA(key, kPending, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
-                   static_cast<DWORD>(kept.size()));
-  }
-  RegCloseKey(key);
 }
 
 setup::PackageEntry entryOf(int kind, int root, const std::string& path, uint32_t attributes = 0) {
@@ -189,7 +144,7 @@ void ModSetup::clean() {
     deleteFile(path);
     deleteCount(path);
   }
-  forgetPendingIn(folder.path);
+  pending_operations::forgetPendingIn(folder.path);
 }
 
 std::string ModSetup::package() const {

@@ -5,6 +5,7 @@
 #include "installed_copy_run.h"
 #include "installed_uninstaller.h"
 #include "manifest_reader.h"
+#include "pending_operations.h"
 #include "planted_libraries.h"
 #include "test_keys.h"
 #include "ui/resource_ids.h"
@@ -23,46 +24,13 @@
 namespace {
 
 using installed_uninstaller::exists;
+using pending_operations::forgetPendingIn;
+using pending_operations::namesPath;
+using pending_operations::pendingOperations;
 using test_keys::keyExists;
 using uninstaller_windows::kSharedFileCaption;
 
 const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kPending[] = "PendingFileRenameOperations";
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The strings of the pending rename list: source, destination, source, ...
-std::vector<std::string> pendingOperations() {
-  std::vector<std::string> out;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return out;
-  }
-  DWORD size = 0, type = 0;
-  std::string data;
-  if (RegQueryValueExA(key, kPending, nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-    data.resize(size);
-    if (size == 0 || RegQueryValueExA(key, kPending, nullptr, &type,
-                                      reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS) {
-      data.clear();
-    }
-    data.resize(size);
-  }
-  RegCloseKey(key);
-  // Source and destination alternate; an empty destination means delete.
-  size_t at = 0;
-  while (at < data.size()) {
-    size_t end = data.find('\0', at);
-    if (end == std::string::npos) end = data.size();
-    out.push_back(data.substr(at, end - at));
-    at = end + 1;
-  }
-  while (!out.empty() && out.back().empty() && out.size() % 2 == 1) out.pop_back();
-  return out;
-}
 
 // How many pending deletions name path (the list holds NT paths, "\??\"
 // before the drive).
@@ -71,37 +39,9 @@ int pendingDeletionsOf(const std::string& path) {
   int count = 0;
   for (size_t i = 0; i + 1 < ops.size(); i += 2) {
     const std::string& source = ops[i];
-    bool names = upper(source) == upper(path) || upper(source) == upper("\\??\\" + path);
-    if (names && ops[i + 1].empty()) ++count;
+    if (namesPath(source, path) && ops[i + 1].empty()) ++count;
   }
   return count;
-}
-
-// Drops every pending operation whose source lies in folder.
-void forgetPendingIn(const std::string& folder) {
-  std::vector<std::string> ops = pendingOperations();
-  std::string kept;
-  bool changed = false;
-  for (size_t i = 0; i + 1 < ops.size(); i += 2) {
-    if (upper(ops[i]).find(upper(folder)) != std::string::npos) {
-      changed = true;
-      continue;
-    }
-    kept += ops[i] + '\0' + ops[i + 1] + '\0';
-  }
-  if (!changed) return;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
-    return;
-  }
-  if (kept.empty()) {
-    RegDeleteValueA(key, kPending);
-  } else {
-    kept += '\0';
-    RegSetValueExA(key, kPending, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(kept.data()),
-                   static_cast<DWORD>(kept.size()));
-  }
-  RegCloseKey(key);
 }
 
 // A count value under SharedDLLs: -1 when there is none.
@@ -370,8 +310,7 @@ TEST_F(SharedBackupsRun, LibrariesPlantedBesideASilentCopyAreNeverLoaded) {
 int pendingIndexOf(const std::string& path) {
   std::vector<std::string> ops = pendingOperations();
   for (size_t i = 0; i + 1 < ops.size(); i += 2) {
-    bool names = upper(ops[i]) == upper(path) || upper(ops[i]) == upper("\\??\\" + path);
-    if (names && ops[i + 1].empty()) return static_cast<int>(i / 2);
+    if (namesPath(ops[i], path) && ops[i + 1].empty()) return static_cast<int>(i / 2);
   }
   return -1;
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "installed_copy.h"
+#include "pending_operations.h"
 #include "record_text.h"
 #include "test_keys.h"
 
@@ -298,7 +299,7 @@ std::vector<std::string> MixedInstall::machineState() {
   for (const std::string& name : sharedNames) {
     state.push_back("count " + name + " = " + valueState(HKEY_LOCAL_MACHINE, kSharedDlls, name));
   }
-  for (const std::string& entry : pendingDeletionsIn(dir)) state.push_back("pending " + entry);
+  for (const std::string& entry : pending_operations::pendingNamesIn(dir)) state.push_back("pending " + entry);
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, MAX_PATH);
   state.push_back("wininit.ini " + fileContent(std::string(windows) + "\\wininit.ini"));

@@ -112,38 +112,6 @@ std::string valueState(HKEY root, const std::string& keyPath, const std::string&
   return state;
 }
 
-std::vector<std::string> pendingDeletionsIn(const std::string& folder) {
-  std::vector<std::string> found;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0,
-                    KEY_READ, &key) != ERROR_SUCCESS) {
-    return found;
-  }
-  DWORD type = 0, size = 0;
-  std::string data;
-  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, nullptr, &size) ==
-          ERROR_SUCCESS && size > 0) {
-    data.resize(size);
-    if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type,
-                         reinterpret_cast<BYTE*>(&data[0]), &size) != ERROR_SUCCESS) {
-      data.clear();
-    }
-  }
-  RegCloseKey(key);
-  std::string wanted = folder;
-  CharUpperBuffA(&wanted[0], static_cast<DWORD>(wanted.size()));
-  for (size_t at = 0; at < data.size();) {
-    size_t end = data.find('\0', at);
-    if (end == std::string::npos) end = data.size();
-    std::string entry = data.substr(at, end - at);
-    std::string folded = entry;
-    if (!folded.empty()) CharUpperBuffA(&folded[0], static_cast<DWORD>(folded.size()));
-    if (folded.find(wanted) != std::string::npos) found.push_back(entry);
-    at = end + 1;
-  }
-  return found;
-}
-
 std::vector<std::string> snapshotFolder(const std::string& folder) {
   std::vector<std::string> lines;
   snapshotFolderInto(folder, lines);

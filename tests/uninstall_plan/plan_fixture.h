@@ -35,10 +35,6 @@ using test_keys::keyExists;
 // "type:hex bytes" of a value, or "" when there is none.
 std::string valueState(HKEY root, const std::string& keyPath, const std::string& name);
 
-// The entries of the system's pending rename list that name something in
-// folder (other tests add their own entries at the same time).
-std::vector<std::string> pendingDeletionsIn(const std::string& folder);
-
 // Every file and folder below folder with its attributes, size, times and
 // content; every key and value below a key with its data. Sorted lines, so
 // two snapshots compare equal exactly when nothing changed.
