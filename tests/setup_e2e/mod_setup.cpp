@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "installed_copy.h"
+#include "package_entries.h"
 #include "pending_operations.h"
 #include "setup_script.h"
 
@@ -50,10 +51,7 @@ void deleteFile(const std::string& path) {
 }
 
 setup::PackageEntry entryOf(int kind, int root, const std::string& path, uint32_t attributes = 0) {
-  setup::PackageEntry entry;
-  entry.kind = kind;
-  entry.root = root;
-  entry.path = path;
+  setup::PackageEntry entry = package_entries::entryOf(kind, root, path);
   entry.attributes = attributes;
   entry.lastWriteTime = 0x01D9000000000000ull;
   return entry;

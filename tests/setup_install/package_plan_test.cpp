@@ -3,12 +3,15 @@
 #include "install/install_plan.h"
 #include "machine_folders.h"
 #include "machine_snapshot.h"
+#include "package_entries.h"
 #include "package_plan.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using package_entries::sizedEntry;
 
 using namespace setup_install;
 
@@ -18,15 +21,6 @@ setup::SetupScript readScript(const std::string& text) {
   EXPECT_EQ(setup::ScriptOk, setup::readSetupScript(text, "script", &script, &errors))
       << (errors.empty() ? "" : errors[0]);
   return script;
-}
-
-setup::PackageEntry entry(int kind, int root, const std::string& path, uint32_t size = 10) {
-  setup::PackageEntry e;
-  e.kind = kind;
-  e.root = root;
-  e.path = path;
-  e.size = size;
-  return e;
 }
 
 setup::Folders sampleFolders() {
@@ -65,12 +59,12 @@ TEST(PackagePlan, StepsInPackageOrderWithFoldersFirstAndPlaceholdersFilled) {
       "Registry:\nkey HKCU\\Software\\Plan\n  value Path = string {target}\\maps\n"
       "  overwrite value Count = dword 7\n");
   std::vector<setup::PackageEntry> entries = {
-      entry(setup::EntryFile, setup::FolderTarget, "a.txt", 2048),
-      entry(setup::EntryFile, setup::FolderTarget, "maps\\deep\\b.map", 1),
-      entry(setup::EntryFolder, setup::FolderTarget, "saves"),
-      entry(setup::EntryShared, setup::FolderSystem, "s.dll"),
-      entry(setup::EntrySystemFile, setup::FolderSystem, "d3d.dll"),
-      entry(setup::EntrySystemFile, setup::FolderWindows, "d3d.dll"),
+      sizedEntry(setup::EntryFile, setup::FolderTarget, "a.txt", 2048),
+      sizedEntry(setup::EntryFile, setup::FolderTarget, "maps\\deep\\b.map", 1),
+      sizedEntry(setup::EntryFolder, setup::FolderTarget, "saves", 10),
+      sizedEntry(setup::EntryShared, setup::FolderSystem, "s.dll", 10),
+      sizedEntry(setup::EntrySystemFile, setup::FolderSystem, "d3d.dll", 10),
+      sizedEntry(setup::EntrySystemFile, setup::FolderWindows, "d3d.dll", 10),
   };
   entries[3].flags = setup::EntryRegister;
   InstallPlan plan;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "package.h"
+#include "package_entries.h"
 #include "setup_script.h"
 
 namespace package_fixture {
@@ -22,10 +23,7 @@ inline std::string noise(size_t size, uint32_t seed) {
 }
 
 inline setup::PackageEntry entryOf(int kind, int root, const std::string& path, unsigned flags = 0) {
-  setup::PackageEntry entry;
-  entry.kind = kind;
-  entry.root = root;
-  entry.path = path;
+  setup::PackageEntry entry = package_entries::entryOf(kind, root, path);
   entry.flags = flags;
   return entry;
 }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "machine_folders.h"
+#include "package_entries.h"
 #include "machine_snapshot.h"
 #include "setup_script.h"
 
 namespace {
+
+using package_entries::sizedEntry;
 
 using namespace setup_wizard;
 
@@ -30,15 +33,6 @@ struct GameKey {
     EXPECT_TRUE(machine_snapshot::deleteKeyTree(HKEY_CURRENT_USER, "Software\\WizardRunTest"));
   }
 };
-
-setup::PackageEntry entryOf(int kind, int root, const std::string& path, uint32_t size) {
-  setup::PackageEntry entry;
-  entry.kind = kind;
-  entry.root = root;
-  entry.path = path;
-  entry.size = size;
-  return entry;
-}
 
 TEST(WizardPreparation, SummarySpaceAndTheGamesFolder) {
   GameKey game;
@@ -73,11 +67,11 @@ TEST(WizardPreparation, SummarySpaceAndTheGamesFolder) {
     script.target.fixedPath = "C:\\Program Files\\Veltra";
     script.registry.resize(2);
     setup::Package package;
-    package.entries = {entryOf(setup::EntryFile, setup::FolderTarget, c.launcherPath, 1000),
-                       entryOf(setup::EntryFile, setup::FolderTarget, "maps\\one.map", 24),
-                       entryOf(setup::EntryFolder, setup::FolderTarget, "saves", 0),
-                       entryOf(setup::EntryShared, setup::FolderSystem, "audio.dll", 100),
-                       entryOf(setup::EntrySystemFile, setup::FolderSystem, "d3dx.dll", 10)};
+    package.entries = {sizedEntry(setup::EntryFile, setup::FolderTarget, c.launcherPath, 1000),
+                       sizedEntry(setup::EntryFile, setup::FolderTarget, "maps\\one.map", 24),
+                       sizedEntry(setup::EntryFolder, setup::FolderTarget, "saves", 0),
+                       sizedEntry(setup::EntryShared, setup::FolderSystem, "audio.dll", 100),
+                       sizedEntry(setup::EntrySystemFile, setup::FolderSystem, "d3dx.dll", 10)};
     const std::string uninstaller(500, 'u');
     setup_program::SetupRun run = {&package, &script, {}, setup_program::TargetFound, &uninstaller};
     run.folders.paths[setup::FolderTarget] = "C:\\Chosen\\Veltra";
