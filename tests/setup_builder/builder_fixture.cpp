@@ -46,26 +46,6 @@ void BuilderTest::write(const std::string& relative, const std::string& bytes) {
       << relative << ": error " << GetLastError();
 }
 
-void BuilderTest::copyTree(const std::string& from, const std::string& relative) {
-  makeFolder(relative);
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
-  ASSERT_NE(find, INVALID_HANDLE_VALUE) << from << ": error " << GetLastError();
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      copyTree(from + "\\" + name, relative + "\\" + name);
-    } else {
-      std::string bytes;
-      EXPECT_TRUE(test_files::readTextFile(from + "\\" + name, bytes))
-          << from << "\\" << name << ": error " << GetLastError();
-      write(relative + "\\" + name, bytes);
-    }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-}
-
 ToolRun BuilderTest::tool(const std::string& args) {
   ToolRun run;
   const std::string commandLine = quoted(test_files::programPath("setupbuilder.exe")) + " " + args;

@@ -34,9 +34,6 @@ class BuilderTest : public ::testing::Test {
   void makeFolder(const std::string& relative);
   std::string read(const std::string& relative) const { return test_files::contentOf(path(relative)); }
   bool exists(const std::string& relative) const { return test_files::exists(path(relative)); }
-  // Copies the folder `from` (a full path) and everything below it to
-  // `relative`.
-  void copyTree(const std::string& from, const std::string& relative);
 
   // Runs setupbuilder.exe with `args` (at most 30 s) and catches its
   // standard output and error.

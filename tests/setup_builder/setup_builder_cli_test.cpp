@@ -54,7 +54,7 @@ class SetupBuilderCli : public BuilderTest {
 
 TEST_F(SetupBuilderCli, BuildsTheSampleModsSetupAndShowsItBack) {
   const std::string example = test_files::windowsPath(SOURCE_DIR "/tools/setup_builder/example");
-  copyTree(example + "\\payload", "payload");
+  ASSERT_TRUE(test_files::copyTree(example + "\\payload", path("payload"))) << "error " << GetLastError();
   write("payload\\launcher.exe", test_files::contentOf(test_files::programPath("launcher.exe")));
   const std::string script = test_files::contentOf(example + "\\setup_script.txt");
   ASSERT_EQ(script.find('\r'), std::string::npos);  // shown as it is

@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "installed_uninstaller.h"
 #include "machine_snapshot.h"
+#include "test_files.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -17,25 +18,6 @@ using installed_uninstaller::windowsPath;
 const unsigned kRunTimeout = 60000;
 
 std::string inQuotes(const std::string& path) { return child_process::quoted(path); }
-
-bool copyTree(const std::string& from, const std::string& to) {
-  CreateDirectoryA(to.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ok = copyTree(from + "\\" + name, to + "\\" + name) && ok;
-    } else {
-      ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
-    }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return ok;
-}
 
 // What the example installs outside its folder: removed before the test
 // (a run that crashed may have left it) and after.
@@ -88,7 +70,7 @@ TEST(SetupExample, BuiltFromTheExampleItInstallsAndUninstallsSilently) {
 
   const std::string example = windowsPath(SOURCE_DIR) + "\\tools\\setup_builder\\example";
   const std::string payload = folder.file("payload");
-  ASSERT_TRUE(copyTree(example + "\\payload", payload));
+  ASSERT_TRUE(test_files::copyTree(example + "\\payload", payload)) << "error " << GetLastError();
   ASSERT_TRUE(CopyFileA((windowsPath(PROGRAM_DIR) + "\\launcher.exe").c_str(),
                         (payload + "\\launcher.exe").c_str(), FALSE));
   const std::string setup = folder.file("veltra-setup.exe");

@@ -57,6 +57,30 @@ bool removeTree(const std::string& path) {
   return removeBelowGuard(trimmed);
 }
 
+bool copyTree(const std::string& from, const std::string& to) {
+  CreateDirectoryA(to.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  DWORD error = 0;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string source = from + "\\" + name, target = to + "\\" + name;
+    bool copied = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY
+                      ? copyTree(source, target)
+                      : CopyFileA(source.c_str(), target.c_str(), FALSE) != 0;
+    if (!copied) {
+      ok = false;
+      error = GetLastError();
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  SetLastError(error);
+  return ok;
+}
+
 bool writeTextFile(const std::string& path, const std::string& text) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

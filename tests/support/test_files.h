@@ -24,6 +24,11 @@ bool exists(const std::string& path);
 // when nothing is left. A trailing backslash is ignored.
 bool removeTree(const std::string& path);
 
+// Copies the folder `from` and everything below it to `to` (made when
+// missing; the folder above it must exist). False when anything could not
+// be copied, GetLastError saying why for the last that failed.
+bool copyTree(const std::string& from, const std::string& to);
+
 // The whole file, written or read as it is (no line-end translation).
 bool writeTextFile(const std::string& path, const std::string& text);
 bool readTextFile(const std::string& path, std::string& text);
