@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "machine_folders.h"
-#include "package_entries.h"
 #include "machine_snapshot.h"
+#include "package_entries.h"
 #include "setup_script.h"
 
 namespace {
