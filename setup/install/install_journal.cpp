@@ -1,13 +1,12 @@
 #include "install/install_journal.h"
 
 #include "core/system_libraries.h"
+#include "phases/shared_count.h"
 
 #include <ole2.h>
 #include <stdio.h>
 
 namespace setup_install {
-
-const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 namespace {
 

@@ -56,9 +56,6 @@ int undoJournal(Journal& journal);
 // Removes the saved copies and their folder.
 void dropSavedCopies(Journal& journal);
 
-// The registry's use counts of shared files, under HKLM.
-extern const char kSharedDllsKey[];
-
 // DllRegisterServer (or DllUnregisterServer) of the library at path: 0, or a
 // non-zero code when the library cannot be loaded, lacks the export or
 // reports a failure.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
 namespace {
 
 // Decimal text of one or more digits, ended by the data's end or a NUL,

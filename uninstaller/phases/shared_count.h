@@ -7,6 +7,10 @@
 
 #include <stdint.h>
 
+// The key of the use counts under HKEY_LOCAL_MACHINE; a value's name is the
+// file's full path.
+extern const char kSharedDllsKey[];
+
 // How a count value read.
 enum CountReading {
   CountRead = 1,         // a number: 4 bytes of a non-text type, or decimal REG_SZ text

@@ -5,8 +5,6 @@
 
 #include <ole2.h>
 
-const char kSharedDllsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
 namespace {
 
 // Larger than any count the phase can read, as a number or as decimal text.

@@ -10,10 +10,6 @@
 
 #include <windows.h>
 
-// The key of the use counts under HKEY_LOCAL_MACHINE; a value's name is the
-// file's full path.
-extern const char kSharedDllsKey[];
-
 // KEY_READ | KEY_WRITE: the phase reads the counts and writes them back.
 const REGSAM kSharedCountAccess = 0x2001F;
 
